@@ -1,0 +1,63 @@
+// main.cpp -- the command-line front end: calls any export by its exported name.
+//
+//   ostrel --list                 the export table: ordinal, name, argument count and kinds
+//   ostrel <ExportName> arg...    calls the export, prints its integer result (and the text of
+//                                 every buffer argument on a line of its own), exits 0
+//
+// The Windows build finds the functions in ostrel.dll by exported name, as a script does.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "export_list.h"
+#include "export_loader.h"
+
+using namespace ostrel;
+
+static int Usage() {
+    std::fprintf(stderr,
+                 "usage: ostrel --list\n"
+                 "       ostrel <ExportName> [argument ...]\n");
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string first = argv[1];
+    if (first == "--list") {
+        for (const ExportInfo& e : kExports)
+            std::printf("%2d  %-28s %zu  %s\n", e.ordinal, e.name, e.arg_count(), e.kinds);
+        return 0;
+    }
+    if (first == "--help" || first == "-h") {
+        Usage();
+        return 0;
+    }
+    const ExportInfo* e = FindExport(first);
+    if (!e) {
+        std::fprintf(stderr, "ostrel: no export is named \"%s\" (see ostrel --list)\n", first.c_str());
+        return 2;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (args.size() != e->arg_count()) {
+        std::fprintf(stderr, "ostrel: %s takes %zu argument%s, %zu given\n", e->name,
+                     e->arg_count(), e->arg_count() == 1 ? "" : "s", args.size());
+        return 2;
+    }
+    std::vector<CallSlot> slots;
+    std::string error;
+    if (!PrepareSlots(*e, args, slots, error)) {
+        std::fprintf(stderr, "ostrel: %s\n", error.c_str());
+        return 2;
+    }
+    AnyFn fn = ResolveExport(*e, error);
+    if (!fn) {
+        std::fprintf(stderr, "ostrel: %s\n", error.c_str());
+        return 3;
+    }
+    int result = e->invoke(fn, slots);
+    std::printf("%d\n", result);
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (e->kinds[i] == 'b') std::printf("%s\n", slots[i].buffer.data());
+    return 0;
+}

@@ -1,0 +1,20 @@
+/* export_table.h -- the one list of what the library exports.
+ *
+ * Each row: X(ordinal, "exported name", function, "argument kinds"), in ordinal order.
+ * Argument kinds, one letter per 32-bit argument: s = string read, b = text buffer the
+ * function writes into (the caller owns it), i = integer.
+ * The .def file of the Windows library, the symbols the native library makes visible, the
+ * command-line dispatch and the export tests are all derived from this list.
+ * This file is also run through the C preprocessor alone, so it holds only macros. */
+#ifndef OSTREL_EXPORT_TABLE_H
+#define OSTREL_EXPORT_TABLE_H
+
+#define OSTREL_EXPORT_TABLE(X)                                  \
+    X(19, "_AddTextToFile", AddTextToFile, "sss")               \
+    X(20, "_RemoveTextFromFile", RemoveTextFromFile, "sss")     \
+    X(21, "_AddFileToFile", AddFileToFile, "sss")               \
+    X(22, "_CheckFileText", CheckFileText, "ss")                \
+    X(23, "_DelFileList", DelFileList, "ssi")                   \
+    X(24, "_RenameFileList", RenameFileList, "ssss")
+
+#endif

@@ -1,0 +1,39 @@
+// lines.h -- the line and backup helpers every edit of both programs rests on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// The marker line that frames a block one installation adds; "%s" is its backup tag.
+inline constexpr const char* addedby = ";;======Added by %s ======\n";
+
+// Cuts the line at its first CR or LF (what follows is dropped).
+void RemNL(std::string& line);
+
+// 1 when the line begins with the prefix, each byte folded by OR 0x20 (so the letters match in
+// either case, '[' matches '{', and so on). The line's end counts as a NUL, which matches a
+// blank; no byte past it is compared. An empty prefix always matches.
+int LineStart(std::string_view line, std::string_view prefix);
+
+// 1 when both have the same length and are equal with the letters a-z folded to A-Z.
+int IsEqual(std::string_view a, std::string_view b);
+
+// 1 when the path opens for binary reading (a folder does not), else 0.
+int FileExists(const std::string& path);
+
+// Copies the file to the first free name base.000 ... base.099, never overwriting one.
+// 0 when a numbered backup was made, 1 when none could be.
+int BackupFile(const std::string& path, const std::string& base);
+
+// Deletes base.000 ... base.099; missing names are no error.
+void RemoveBackupFile(const std::string& base);
+
+// The numbered-backup name base.NNN.
+std::string BackupName(const std::string& base, int n);
+
+// The marker line filled with a backup tag.
+std::string MarkerLine(const std::string& tag);
+
+}  // namespace ostrel

@@ -1,0 +1,26 @@
+/* ostrel.h -- the functions the helper library exports to installation scripts.
+ *
+ * Every function takes NUL-terminated single-byte strings and 32-bit integers, returns a
+ * 32-bit integer and uses the C calling convention. What each one edits and returns is
+ * documented at its definition. export_table.h lists them with their exported names. */
+#ifndef OSTREL_H
+#define OSTREL_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Text file edits (textedit.cpp) */
+int AddTextToFile(const char* file, const char* text, const char* tag);
+int RemoveTextFromFile(const char* file, const char* line, const char* tag);
+int AddFileToFile(const char* file, const char* source, const char* tag);
+int CheckFileText(const char* file, const char* prefix);
+int DelFileList(const char* list, const char* folder, int delete_list);
+int RenameFileList(const char* list, const char* folder, const char* old_suffix,
+                   const char* new_suffix);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

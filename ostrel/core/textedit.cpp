@@ -1,0 +1,129 @@
+// textedit.cpp -- generic text file edits: append, remove lines, test, delete or rename lists.
+#include <string>
+
+#include "frame.h"
+#include "lines.h"
+#include "ostrel.h"
+#include "platform.h"
+#include "rewrite.h"
+#include "textio.h"
+
+using namespace ostrel;
+
+namespace {
+
+// Folder + "\" + name, without doubling a backslash the folder already ends in.
+std::string InFolder(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '\\') return folder + name;
+    return folder + "\\" + name;
+}
+
+// Backs the file up under file+tag when the tag is not empty. False when the names built
+// would not fit: the caller then refuses the whole edit.
+bool BackupUnderTag(const std::string& file, const std::string& tag) {
+    if (tag.empty()) return true;
+    if (!fits(BackupName(file + tag, 0))) return false;
+    BackupFile(file, file + tag);
+    return true;
+}
+
+// Calls `each` with every name of a list file, cut at its line end; empty lines are skipped.
+// False when the list file cannot be opened.
+template <typename Each>
+bool ForEachListed(const std::string& list, Each each) {
+    TextFile in(list, "r");
+    if (!in) return false;
+    std::string line;
+    while (in.read_line(line)) {
+        RemNL(line);
+        if (!line.empty()) each(line);
+    }
+    return true;
+}
+
+}  // namespace
+
+// Appends text to an existing file, unchanged and with no line end added. Keeps a numbered
+// backup file+tag.NNN first when the tag is not empty. 1 when appended; 0 when the file cannot
+// be opened for update (it is never created) or the write failed.
+extern "C" int AddTextToFile(const char* file, const char* text, const char* tag) {
+    if (!Given(file, text, tag) || !fits(std::string(file))) return 0;
+    if (!BackupUnderTag(file, tag)) return 0;
+    TextFile f(file, "r+");
+    if (!f || !f.seek_end()) return 0;
+    f.write(text);
+    return f.close() ? 1 : 0;
+}
+
+// Rewrites the file without every line equal to `line` (letters in any case; a line read
+// keeps its LF, so `line` must end in LF to match a line that has one). Works through the
+// copy file_tag and, when the tag is not empty, deletes the numbered backups file+tag.NNN.
+// 1 when the file was rewritten; 0 otherwise, the file and the backups then left as they were.
+extern "C" int RemoveTextFromFile(const char* file, const char* line, const char* tag) {
+    if (!Given(file, line, tag)) return 0;
+    std::string path = file, copy = path + "_" + tag, base = path + tag;
+    if (!fits(path, copy) || (*tag && !fits(BackupName(base, 0)))) return 0;
+    Rewrite r = RewriteFile(path, copy, [&](TextFile& in, TextFile& out) {
+        std::string piece;
+        while (in.read_line(piece))
+            if (!IsEqual(piece, line)) out.write(piece);
+    });
+    if (r != Rewrite::Done) return 0;
+    if (*tag) RemoveBackupFile(base);
+    return 1;
+}
+
+// Appends the lines of `source` to the end of an existing file, as read, with nothing between.
+// Keeps a numbered backup first when the tag is not empty. 1 when appended; 0 when either file
+// cannot be opened or the write failed.
+extern "C" int AddFileToFile(const char* file, const char* source, const char* tag) {
+    if (!Given(file, source, tag) || !fits(std::string(file), std::string(source))) return 0;
+    if (!BackupUnderTag(file, tag)) return 0;
+    TextFile out(file, "r+");
+    if (!out) return 0;
+    TextFile in(source, "r");
+    if (!in || !out.seek_end()) return 0;
+    std::string piece;
+    while (in.read_line(piece)) out.write(piece);
+    return out.close() ? 1 : 0;
+}
+
+// 1 when some line of the file begins with the prefix (LineStart); 0 when none does or the
+// file cannot be opened.
+extern "C" int CheckFileText(const char* file, const char* prefix) {
+    if (!Given(file, prefix) || !fits(std::string(file))) return 0;
+    TextFile in(file, "r");
+    if (!in) return 0;
+    std::string piece;
+    while (in.read_line(piece))
+        if (LineStart(piece, prefix)) return 1;
+    return 0;
+}
+
+// Deletes every file the list names, relative to `folder`; failed deletions are ignored and a
+// name that would not fit is skipped. With delete_list set the list file goes too. 1 when the
+// list was read; 0 when it cannot be opened or the folder is empty (nothing is deleted then).
+extern "C" int DelFileList(const char* list, const char* folder, int delete_list) {
+    if (!Given(list, folder) || !*folder || !fits(std::string(list))) return 0;
+    bool read = ForEachListed(list, [&](const std::string& name) {
+        std::string path = InFolder(folder, name);
+        if (fits(path)) plat::delete_file(path);
+    });
+    if (!read) return 0;
+    if (delete_list) plat::delete_file(list);
+    return 1;
+}
+
+// Renames every listed file from name+old_suffix to name+new_suffix (suffixes appended as
+// given); a rename that fails, because the source is missing or the target exists, is ignored.
+// 1 when the list was read; 0 when it cannot be opened or the folder is empty.
+extern "C" int RenameFileList(const char* list, const char* folder, const char* old_suffix,
+                              const char* new_suffix) {
+    if (!Given(list, folder, old_suffix, new_suffix) || !*folder || !fits(std::string(list)))
+        return 0;
+    return ForEachListed(list, [&](const std::string& name) {
+        std::string base = InFolder(folder, name);
+        std::string from = base + old_suffix, to = base + new_suffix;
+        if (fits(from, to)) plat::move_file(from, to);
+    }) ? 1 : 0;
+}

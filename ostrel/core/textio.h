@@ -1,0 +1,63 @@
+// textio.h -- text files as the simulators' tools read and write them, over binary I/O.
+//
+// Text mode is ours and the same on every build: a CR LF pair on disk reads as one LF, an LF
+// written becomes CR LF, and every other byte passes unchanged (no end-of-file byte, no lost
+// NUL bytes). Lines are read in pieces, as a fixed buffer reads them: a piece ends after its
+// first LF or when it holds `max` bytes, and callers treat every piece as a line of its own.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// The usual line buffer: 256 bytes with a read limit of 255, so a piece holds at most 254 bytes.
+inline constexpr size_t kLinePiece = 254;
+// Names and built lines live in 256-byte buffers: at most 255 characters.
+inline constexpr size_t kMaxName = 255;
+
+// True when every text fits a 256-byte name buffer.
+inline bool fits() { return true; }
+template <typename... More>
+bool fits(const std::string& s, const More&... more) {
+    return s.size() <= kMaxName && fits(more...);
+}
+
+class TextFile {
+public:
+    TextFile() = default;
+    // mode is "r" (read), "w" (create or truncate), "r+" (update an existing file) or "a".
+    TextFile(const std::string& path, const char* mode) { open(path, mode); }
+    ~TextFile() { close(); }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    bool open(const std::string& path, const char* mode);
+    bool is_open() const { return f_ != nullptr; }
+    explicit operator bool() const { return is_open(); }
+
+    // Reads the next piece into `line` (replacing its content). False at the end of the file.
+    // A file opened for reading is read no further than the size it had when opened, so a
+    // file that is appended to while it is read cannot make a reader run forever.
+    bool read_line(std::string& line, size_t max = kLinePiece);
+
+    // Writes text, every LF as CR LF. False when the write failed; the failure is remembered.
+    bool write(std::string_view text);
+    // Moves to the end of the file (for appending after "r+").
+    bool seek_end();
+
+    // Closes the file. False when any write or the close itself failed.
+    bool close();
+    bool failed() const { return failed_; }
+
+private:
+    int get();
+
+    std::FILE* f_ = nullptr;
+    std::string path_;
+    long long remaining_ = -1;  // bytes left to read; -1 when not limited
+    bool failed_ = false;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,65 @@
+// platform.h -- the operating-system edges the editing logic needs, behind one neutral interface.
+//
+// Paths are Windows paths as an installer passes them ("c:\fs9\scenery.cfg"). The Windows
+// implementation hands them to the system unchanged. The POSIX implementation maps them onto
+// the local file system the way the simulators' file system behaves: backslash and slash both
+// separate, each component is found without regard to letter case when the exact name is
+// absent, trailing points and blanks of a component are ignored, and a drive letter maps to a
+// folder (OSTREL_DRIVE_<X>, else the matching drive of the Wine prefix).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Opens a file in binary mode ("rb", "wb", "r+b", "ab"). Text mode is built on top of this
+// (textio.h), one implementation for every build.
+std::FILE* open_file(const std::string& path, const char* mode);
+
+// Copies from -> to. With fail_if_exists set an existing target is left alone and the copy fails.
+bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists);
+// Renames from -> to; fails when the target exists.
+bool move_file(const std::string& from, const std::string& to);
+bool delete_file(const std::string& path);
+bool is_directory(const std::string& path);
+
+struct DirEntry {
+    std::string name;  // the name as stored, without folder
+    bool is_dir;
+};
+
+// Lists the entries of a folder that match a Windows wildcard pattern, given as one path whose
+// last component is the pattern ("c:\fs9\aircraft\x\*.inf"): '*' and '?' match without regard
+// to case, "*.*" matches every name and a trailing ".*" also matches names without a point.
+// The entries "." and ".." are never listed. Entries come sorted by their upper-cased names,
+// as NTFS lists them, so every build sees one stable order.
+std::vector<DirEntry> list_dir(const std::string& pattern);
+// The order list_dir gives: by upper-cased name, byte by byte.
+void sort_listing(std::vector<DirEntry>& entries);
+
+// Reads one registry value into the caller's buffer (size bytes). Root is one of the
+// predefined keys below. Returns true when the value was read. Not available on POSIX.
+enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
+bool registry_get_value(RegRoot root, const std::string& subkey, const std::string& name,
+                        void* buffer, unsigned long size);
+
+// Full path of the running executable.
+std::string executable_path();
+
+// POSIX only: the local path a Windows path names (see above). On Windows the path itself.
+std::string local_path(const std::string& path);
+
+// Wildcard match of one name against one pattern, as list_dir applies it.
+bool wildcard_match(const std::string& pattern, const std::string& name);
+
+// Failure injection for tests. Each operation consults this table before it touches the file
+// system; a rule that matches makes the call fail as the system would. Rules match when the
+// path (for copy and move: the target) contains `path_part`, case-insensitively.
+enum class Op { Open, OpenWrite, Copy, Move, Delete, Write };
+void inject_failure(Op op, const std::string& path_part);
+void clear_failures();
+bool should_fail(Op op, const std::string& path);
+
+}  // namespace plat

@@ -1,0 +1,249 @@
+// platform_posix.cpp -- the platform layer on Linux and other POSIX systems.
+#ifndef _WIN32
+
+#include "platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+struct FailureRule {
+    Op op;
+    std::string part;
+};
+std::vector<FailureRule>& failure_rules() {
+    static std::vector<FailureRule> rules;
+    return rules;
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+bool contains_folded(const std::string& hay, const std::string& needle) {
+    if (needle.empty()) return true;
+    if (needle.size() > hay.size()) return false;
+    for (size_t i = 0; i + needle.size() <= hay.size(); ++i)
+        if (same_name(hay.substr(i, needle.size()), needle)) return true;
+    return false;
+}
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Where drive X: lives: OSTREL_DRIVE_X, else the drive of the Wine prefix.
+std::string drive_root(char letter) {
+    letter = upper(letter);
+    std::string var = std::string("OSTREL_DRIVE_") + letter;
+    if (const char* v = std::getenv(var.c_str()); v && *v) return v;
+    std::string prefix;
+    if (const char* w = std::getenv("WINEPREFIX"); w && *w)
+        prefix = w;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        prefix = std::string(h) + "/.wine";
+    else
+        prefix = "/root/.wine";
+    if (letter == 'C') return prefix + "/drive_c";
+    return prefix + "/dosdevices/" + char(letter - 'A' + 'a') + ":";
+}
+
+// A component as Windows sees it: trailing points and blanks do not count.
+std::string trim_component(const std::string& c) {
+    if (c == "." || c == "..") return c;
+    size_t n = c.size();
+    while (n > 0 && (c[n - 1] == '.' || c[n - 1] == ' ')) --n;
+    return n == 0 ? c : c.substr(0, n);
+}
+
+// The stored name of `comp` inside `dir`: the exact name when present, else a name equal
+// without regard to case, else the component itself.
+std::string find_component(const std::string& dir, const std::string& comp) {
+    if (comp == "." || comp == ".." || exists(dir + "/" + comp)) return comp;
+    std::string found = comp;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        std::vector<std::string> matches;
+        while (dirent* e = ::readdir(d))
+            if (same_name(e->d_name, comp)) matches.push_back(e->d_name);
+        ::closedir(d);
+        if (!matches.empty()) {
+            std::sort(matches.begin(), matches.end());
+            found = matches.front();
+        }
+    }
+    return found;
+}
+
+bool is_dir_local(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+std::string local_path(const std::string& path) {
+    std::string base;
+    size_t i = 0;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        base = drive_root(path[0]);
+        i = 2;
+    } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+        base = "";
+    } else {
+        base = ".";
+    }
+    bool rooted = base.empty();
+    std::string cur = rooted ? "" : base;
+    while (i < path.size()) {
+        size_t j = i;
+        while (j < path.size() && path[j] != '/' && path[j] != '\\') ++j;
+        if (j > i) {
+            std::string comp = trim_component(path.substr(i, j - i));
+            std::string dir = cur.empty() ? "/" : cur;
+            cur += "/" + find_component(dir, comp);
+        }
+        i = j + 1;
+    }
+    if (cur.empty()) return rooted ? "/" : ".";
+    if (!rooted && base == "." && cur.size() > 2) return cur.substr(2);  // drop the "./"
+    return cur;
+}
+
+std::FILE* open_file(const std::string& path, const char* mode) {
+    bool writes = std::strpbrk(mode, "wa+") != nullptr;
+    if (should_fail(writes ? Op::OpenWrite : Op::Open, path)) return nullptr;
+    std::string local = local_path(path);
+    if (is_dir_local(local)) return nullptr;
+    return std::fopen(local.c_str(), mode);
+}
+
+bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
+    if (should_fail(Op::Copy, to)) return false;
+    std::string src = local_path(from), dst = local_path(to);
+    if (is_dir_local(src) || is_dir_local(dst)) return false;
+    if (exists(dst) && (fail_if_exists || same_file(src, dst))) return false;
+    int in = ::open(src.c_str(), O_RDONLY);
+    if (in < 0) return false;
+    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (fail_if_exists ? O_EXCL : 0), 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t off = 0; off < n;) {
+            ssize_t w = ::write(out, buf + off, size_t(n - off));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            off += w;
+        }
+        if (!ok) break;
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    return ok;
+}
+
+bool move_file(const std::string& from, const std::string& to) {
+    if (should_fail(Op::Move, to)) return false;
+    std::string src = local_path(from), dst = local_path(to);
+    if (!exists(src)) return false;
+    if (exists(dst)) {
+        if (!same_file(src, dst) || src == dst) return false;
+        // Only the letter case changes: keep the new spelling of the last component.
+        size_t cut = dst.find_last_of('/');
+        size_t tcut = to.find_last_of("/\\");
+        std::string last = trim_component(tcut == std::string::npos ? to : to.substr(tcut + 1));
+        dst = (cut == std::string::npos ? std::string() : dst.substr(0, cut + 1)) + last;
+    }
+    return ::rename(src.c_str(), dst.c_str()) == 0;
+}
+
+bool delete_file(const std::string& path) {
+    if (should_fail(Op::Delete, path)) return false;
+    std::string local = local_path(path);
+    if (is_dir_local(local)) return false;
+    return ::unlink(local.c_str()) == 0;
+}
+
+bool is_directory(const std::string& path) { return is_dir_local(local_path(path)); }
+
+std::vector<DirEntry> list_dir(const std::string& pattern) {
+    std::vector<DirEntry> out;
+    size_t cut = pattern.find_last_of("/\\");
+    std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut);
+    if (cut == 0) folder = "/";
+    std::string pat = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+    if (folder.size() == 2 && folder[1] == ':') folder += "\\";
+    std::string local = local_path(folder);
+    DIR* d = ::opendir(local.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (!wildcard_match(pat, name)) continue;
+        out.push_back({name, is_dir_local(local + "/" + name)});
+    }
+    ::closedir(d);
+    sort_listing(out);
+    return out;
+}
+
+bool registry_get_value(RegRoot, const std::string&, const std::string&, void*, unsigned long) {
+    return false;  // there is no registry here
+}
+
+std::string executable_path() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    return std::string(buf, size_t(n));
+}
+
+void inject_failure(Op op, const std::string& path_part) { failure_rules().push_back({op, path_part}); }
+
+void clear_failures() { failure_rules().clear(); }
+
+bool should_fail(Op op, const std::string& path) {
+    for (const FailureRule& r : failure_rules())
+        if (r.op == op && contains_folded(path, r.part)) return true;
+    return false;
+}
+
+}  // namespace plat
+
+#endif  // !_WIN32

@@ -1,0 +1,466 @@
+// case_runner.cpp -- runs behaviour cases: files before, calls by exported name, files after.
+//
+// Built twice from this one source: natively against the library, and as a 32-bit Windows
+// program that finds every export in ostrel.dll by name. Each case runs in a fresh empty
+// folder, which is also the current folder during its calls.
+//
+// Case files (*.case) hold any number of cases:
+//
+//   case <title>                    starts a case
+//   file <path> <content>           a file before the calls (folders made as needed)
+//   dir <path>                      an empty folder before the calls
+//   fail <op> <path part>           make that platform operation fail (open, openwrite, copy,
+//                                   move, delete, write); such a case runs natively only
+//   native-only                     the case runs natively only
+//   call <export> <arg>...          a call by exported name
+//   result <n>                      the result the last call must give
+//   output <k> <content>            the text buffer argument k (from 1) must hold this after
+//   expect <path> <content>         after all calls the file holds exactly this content
+//   expect-same <path>              the file is as it was before (its "file" line); "*" for
+//                                   every file given before and not otherwise expected
+//   expect-dir <path>               the folder exists
+//   expect-gone <path>              the file no longer exists (drops an earlier expect)
+//   check                           the tree must hold exactly what is expected so far
+//   end                             the tree must hold exactly the expected files and folders
+//
+// Content and arguments are words (taken as they stand) or double-quoted texts with the
+// escapes \r \n \t \0 \\ \" \xHH (any other backslash stays, so paths read naturally);
+// several in a row are joined, and a line that begins with a blank goes on with the line
+// before. In arguments %D% stands for the case folder as a full path, and %Xnnn% for nnn
+// letters x (for over-long names).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export_list.h"
+#include "export_loader.h"
+#include "platform.h"
+
+namespace fs = std::filesystem;
+using namespace ostrel;
+
+namespace {
+
+#ifdef OSTREL_LOAD_DLL
+constexpr bool kNative = false;
+#else
+constexpr bool kNative = true;
+#endif
+
+struct Directive {
+    std::string file;
+    int line = 0;
+    std::string word;
+    std::vector<std::string> tokens;
+};
+
+struct Case {
+    std::string title;
+    std::string file;
+    int line = 0;
+    std::vector<Directive> steps;
+};
+
+std::string Escape(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            default:
+                if (c < 0x20 || c >= 0x7f) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                    out += hex;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// Splits a directive line into its word and tokens (quoted texts unescaped).
+bool Tokenize(const std::string& text, std::vector<std::string>& out, std::string& error) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string tok;
+        if (text[i] == '"') {
+            ++i;
+            while (i < text.size() && text[i] != '"') {
+                char c = text[i++];
+                if (c != '\\') {
+                    tok += c;
+                    continue;
+                }
+                if (i >= text.size()) break;
+                char e = text[i++];
+                switch (e) {
+                    case 'r': tok += '\r'; break;
+                    case 'n': tok += '\n'; break;
+                    case 't': tok += '\t'; break;
+                    case '0': tok += '\0'; break;
+                    case 'x': {
+                        if (i + 2 > text.size()) {
+                            error = "short \\x escape";
+                            return false;
+                        }
+                        tok += char(std::strtol(text.substr(i, 2).c_str(), nullptr, 16));
+                        i += 2;
+                        break;
+                    }
+                    case '\\': tok += '\\'; break;
+                    case '"': tok += '"'; break;
+                    default: tok += '\\'; tok += e;  // other backslashes stay, as in paths
+                }
+            }
+            if (i >= text.size()) {
+                error = "unterminated quote";
+                return false;
+            }
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t') tok += text[i++];
+        }
+        out.push_back(tok);
+    }
+    return true;
+}
+
+bool ParseFile(const fs::path& path, std::vector<Case>& cases, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    std::string raw, name = path.filename().string();
+    int n = 0;
+    Case* current = nullptr;
+    while (std::getline(in, raw)) {
+        ++n;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        std::vector<std::string> toks;
+        if (!Tokenize(raw, toks, error)) {
+            error = name + ":" + std::to_string(n) + ": " + error;
+            return false;
+        }
+        if (first > 0) {  // continuation
+            if (!current || current->steps.empty()) {
+                error = name + ":" + std::to_string(n) + ": continuation without a directive";
+                return false;
+            }
+            auto& t = current->steps.back().tokens;
+            t.insert(t.end(), toks.begin(), toks.end());
+            continue;
+        }
+        std::string word = toks[0];
+        if (word == "case") {
+            cases.push_back(Case{});
+            current = &cases.back();
+            current->title = raw.substr(raw.find("case") + 4);
+            current->title.erase(0, current->title.find_first_not_of(" \t"));
+            current->file = name;
+            current->line = n;
+            continue;
+        }
+        if (!current) {
+            error = name + ":" + std::to_string(n) + ": \"" + word + "\" outside a case";
+            return false;
+        }
+        Directive d{name, n, word, std::vector<std::string>(toks.begin() + 1, toks.end())};
+        current->steps.push_back(d);
+        if (word == "end") current = nullptr;
+    }
+    if (current) {
+        error = name + ": case \"" + current->title + "\" has no end";
+        return false;
+    }
+    return true;
+}
+
+std::string Join(const std::vector<std::string>& toks, size_t from) {
+    std::string s;
+    for (size_t i = from; i < toks.size(); ++i) s += toks[i];
+    return s;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteAll(const fs::path& p, const std::string& content) {
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << content;
+    return bool(out);
+}
+
+fs::path CasePath(const fs::path& dir, const std::string& rel) {
+    std::string r = rel;
+    std::replace(r.begin(), r.end(), '\\', '/');
+    return dir / fs::path(r);
+}
+
+std::string Expand(std::string s, const std::string& folder) {
+    for (size_t at; (at = s.find("%D%")) != std::string::npos;) s.replace(at, 3, folder);
+    for (size_t at; (at = s.find("%X")) != std::string::npos;) {
+        size_t close = s.find('%', at + 2);
+        if (close == std::string::npos) break;
+        int count = std::atoi(s.substr(at + 2, close - at - 2).c_str());
+        s.replace(at, close - at + 1, std::string(size_t(std::max(count, 0)), 'x'));
+    }
+    return s;
+}
+
+// Shows where two contents part, line by line.
+std::string Difference(const std::string& want, const std::string& got) {
+    auto split = [](const std::string& s) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < s.size()) {
+            size_t lf = s.find('\n', start);
+            size_t end = lf == std::string::npos ? s.size() : lf + 1;
+            lines.push_back(s.substr(start, end - start));
+            start = end;
+        }
+        return lines;
+    };
+    auto a = split(want), b = split(got);
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    std::ostringstream out;
+    out << "      first difference at line " << (i + 1) << "\n";
+    for (size_t k = i; k < std::max(a.size(), b.size()) && k < i + 4; ++k) {
+        out << "      expected: " << (k < a.size() ? Escape(a[k]) : "(nothing)") << "\n";
+        out << "      actual:   " << (k < b.size() ? Escape(b[k]) : "(nothing)") << "\n";
+    }
+    return out.str();
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A path of a case as the key of the maps below: lower case, slash-separated.
+std::string Key(std::string rel) {
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    return Lower(rel);
+}
+
+bool ParseOp(const std::string& w, plat::Op& op) {
+    static const std::map<std::string, plat::Op> ops = {
+        {"open", plat::Op::Open},     {"openwrite", plat::Op::OpenWrite}, {"copy", plat::Op::Copy},
+        {"move", plat::Op::Move},     {"delete", plat::Op::Delete},       {"write", plat::Op::Write}};
+    auto it = ops.find(w);
+    if (it == ops.end()) return false;
+    op = it->second;
+    return true;
+}
+
+bool NativeOnly(const Case& c) {
+    for (const Directive& d : c.steps)
+        if (d.word == "native-only" || d.word == "fail") return true;
+    return false;
+}
+
+// Runs one case in `dir`; returns the failure messages (none when it passed).
+std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
+    std::vector<std::string> problems;
+    auto fail = [&](const Directive& d, const std::string& what) {
+        problems.push_back(d.file + ":" + std::to_string(d.line) + ": " + what);
+    };
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::map<std::string, std::string> before;  // rel path (lower) -> content
+    std::map<std::string, std::string> expected;  // rel path (lower) -> content
+    std::set<std::string> expected_dirs;
+    std::set<std::string> same_all;
+    bool same_rest = false;
+    const ExportInfo* last = nullptr;
+    std::vector<CallSlot> slots;
+    int last_result = 0;
+    plat::clear_failures();
+
+    fs::path old_cwd = fs::current_path();
+    fs::current_path(dir);
+    std::string folder = fs::current_path().string();
+
+    // Compares the whole tree with what is expected so far.
+    auto verify = [&](const Directive& d) {
+        if (same_rest)
+            for (const auto& [k, v] : before)
+                if (!expected.count(k) && !same_all.count(k)) expected[k] = v;
+        // Compare the tree with what is expected.
+        std::map<std::string, fs::path> actual_files;
+        std::set<std::string> actual_dirs;
+        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+            std::string rel = fs::relative(it->path(), dir).generic_string();
+            if (it->is_directory()) actual_dirs.insert(Lower(rel));
+            else actual_files[Lower(rel)] = it->path();
+        }
+        for (const auto& [rel, content] : expected) {
+            auto it = actual_files.find(rel);
+            if (it == actual_files.end()) { fail(d, "missing file " + rel); continue; }
+            std::string got = ReadAll(it->second);
+            if (got != content) fail(d, "file " + rel + " differs\n" + Difference(content, got));
+        }
+        for (const auto& [rel, p] : actual_files)
+            if (!expected.count(rel)) fail(d, "unexpected file " + rel + " holding " + Escape(ReadAll(p)).substr(0, 200));
+        for (const std::string& rel : expected_dirs)
+            if (!actual_dirs.count(rel)) fail(d, "missing folder " + rel);
+        for (const std::string& rel : actual_dirs) {
+            bool wanted = expected_dirs.count(rel) > 0;
+            for (const auto& [f, _] : expected)
+                if (f.compare(0, rel.size() + 1, rel + "/") == 0) wanted = true;
+            for (const std::string& e : expected_dirs)
+                if (e.compare(0, rel.size() + 1, rel + "/") == 0) wanted = true;
+            if (!wanted) fail(d, "unexpected folder " + rel);
+        }
+    };
+
+    for (const Directive& d : c.steps) {
+        const auto& t = d.tokens;
+        if (d.word == "file") {
+            if (t.empty()) { fail(d, "file needs a path"); continue; }
+            std::string content = Expand(Join(t, 1), folder);
+            WriteAll(CasePath(dir, t[0]), content);
+            before[Key(t[0])] = content;
+        } else if (d.word == "dir") {
+            if (t.empty()) { fail(d, "dir needs a path"); continue; }
+            fs::create_directories(CasePath(dir, t[0]));
+        } else if (d.word == "fail") {
+            plat::Op op;
+            if (t.size() != 2 || !ParseOp(t[0], op)) { fail(d, "fail <op> <path part>"); continue; }
+            plat::inject_failure(op, t[1]);
+        } else if (d.word == "native-only") {
+        } else if (d.word == "call") {
+            if (t.empty()) { fail(d, "call needs an export name"); continue; }
+            last = FindExport(t[0]);
+            if (!last || t[0] != last->name) { fail(d, "no export is named " + t[0]); last = nullptr; continue; }
+            std::vector<std::string> args;
+            for (size_t i = 1; i < t.size(); ++i) args.push_back(Expand(t[i], folder));
+            if (args.size() != last->arg_count()) {
+                fail(d, std::string(last->name) + " takes " + std::to_string(last->arg_count()) + " arguments");
+                last = nullptr;
+                continue;
+            }
+            std::string error;
+            AnyFn fn = PrepareSlots(*last, args, slots, error) ? ResolveExport(*last, error) : nullptr;
+            if (!fn) { fail(d, error); last = nullptr; continue; }
+            last_result = last->invoke(fn, slots);
+        } else if (d.word == "result") {
+            if (!last) { fail(d, "result without a call"); continue; }
+            if (t.size() != 1) { fail(d, "result <n>"); continue; }
+            int want = std::atoi(t[0].c_str());
+            if (want != last_result)
+                fail(d, std::string(last->name) + " gave " + std::to_string(last_result) + ", expected " + t[0]);
+        } else if (d.word == "output") {
+            if (!last || t.empty()) { fail(d, "output <k> <content> after a call"); continue; }
+            size_t k = size_t(std::atoi(t[0].c_str()));
+            if (k < 1 || k > slots.size() || last->kinds[k - 1] != 'b') { fail(d, "argument " + t[0] + " is no buffer"); continue; }
+            std::string want = Expand(Join(t, 1), folder), got = slots[k - 1].buffer.data();
+            if (want != got) fail(d, "buffer " + t[0] + " holds " + Escape(got) + ", expected " + Escape(want));
+        } else if (d.word == "expect") {
+            if (t.empty()) { fail(d, "expect needs a path"); continue; }
+            expected[Key(t[0])] = Expand(Join(t, 1), folder);
+        } else if (d.word == "expect-same") {
+            if (t.size() != 1) { fail(d, "expect-same <path>"); continue; }
+            if (t[0] == "*") { same_rest = true; continue; }
+            auto it = before.find(Key(t[0]));
+            if (it == before.end()) { fail(d, t[0] + " was not given before"); continue; }
+            expected[it->first] = it->second;
+        } else if (d.word == "expect-dir") {
+            if (t.size() != 1) { fail(d, "expect-dir <path>"); continue; }
+            expected_dirs.insert(Key(t[0]));
+        } else if (d.word == "expect-gone") {
+            if (t.size() != 1) { fail(d, "expect-gone <path>"); continue; }
+            expected.erase(Key(t[0]));
+            same_all.insert(Key(t[0]));
+        } else if (d.word == "check" || d.word == "end") {
+            verify(d);
+        } else {
+            fail(d, "unknown directive " + d.word);
+        }
+    }
+    plat::clear_failures();
+    fs::current_path(old_cwd);
+    return problems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<fs::path> inputs;
+    fs::path work = fs::temp_directory_path() / "ostrel-cases";
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--work" && i + 1 < argc) work = argv[++i];
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else inputs.push_back(a);
+    }
+    std::vector<fs::path> files;
+    for (const fs::path& p : inputs) {
+        if (fs::is_directory(p)) {
+            for (const auto& e : fs::directory_iterator(p))
+                if (e.path().extension() == ".case") files.push_back(e.path());
+        } else {
+            files.push_back(p);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: case_runner [--work DIR] [--only TEXT] <folder or .case file>...\n");
+        return 2;
+    }
+    work = fs::absolute(work);
+    std::vector<Case> cases;
+    for (const fs::path& f : files) {
+        std::string error;
+        if (!ParseFile(f, cases, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    int passed = 0, failed = 0, skipped = 0, n = 0;
+    for (const Case& c : cases) {
+        if (!only.empty() && c.title.find(only) == std::string::npos) continue;
+        if (!kNative && NativeOnly(c)) {
+            ++skipped;
+            continue;
+        }
+        fs::path dir = work / ("c" + std::to_string(++n));
+        std::vector<std::string> problems = RunCase(c, dir);
+        if (problems.empty()) {
+            ++passed;
+            fs::remove_all(dir);
+        } else {
+            ++failed;
+            std::printf("FAIL %s:%d: %s\n", c.file.c_str(), c.line, c.title.c_str());
+            for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
+        }
+    }
+    std::printf("%s: %d passed, %d failed, %d skipped\n", kNative ? "native" : "dll",
+                passed, failed, skipped);
+    return failed == 0 && passed > 0 ? 0 : 1;
+}
