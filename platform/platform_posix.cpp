@@ -183,12 +183,13 @@ bool move_file(const std::string& from, const std::string& to) {
     std::string src = local_path(from), dst = local_path(to);
     if (!exists(src)) return false;
     if (exists(dst)) {
-        if (!same_file(src, dst) || src == dst) return false;
+        if (!same_file(src, dst)) return false;
         // Only the letter case changes: keep the new spelling of the last component.
         size_t cut = dst.find_last_of('/');
         size_t tcut = to.find_last_of("/\\");
         std::string last = trim_component(tcut == std::string::npos ? to : to.substr(tcut + 1));
         dst = (cut == std::string::npos ? std::string() : dst.substr(0, cut + 1)) + last;
+        if (dst == src) return false;
     }
     return ::rename(src.c_str(), dst.c_str()) == 0;
 }

@@ -6,13 +6,15 @@ set -euo pipefail
 "$ROOT/tools/setup.sh"
 "$ROOT/tools/build.sh" native asan win
 
-status=0
-echo "== native tests"
-ctest --test-dir "$BUILD/native" --output-on-failure || status=1
-echo "== native tests under AddressSanitizer and UBSan"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$BUILD/asan" --output-on-failure -E native_exports || status=1
-echo "== Windows programs under Wine"
-"$ROOT/tools/test-wine.sh" || status=1
-if [ $status -eq 0 ]; then echo "all tests passed"; else echo "some tests FAILED"; fi
-exit $status
+passed=0 failed=0
+suite() {  # $1: title, then the command
+  echo "== $1"; shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+}
+suite "native tests" ctest --test-dir "$BUILD/native" --output-on-failure
+suite "native tests under AddressSanitizer and UBSan" env ASAN_OPTIONS=detect_leaks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$BUILD/asan" --output-on-failure -E native_exports
+suite "Windows programs under Wine" "$ROOT/tools/test-wine.sh"
+echo "suites: $passed passed, $failed failed"
+[ $failed -eq 0 ]

@@ -64,6 +64,7 @@ template <typename... A> struct Signature<int (*)(A...)> {
 struct ExportInfo {
     int ordinal;
     const char* name;   // as exported
+    const char* function;  // the function's own name
     const char* kinds;  // one letter per argument
     AnyFn native;       // the function itself, or nullptr when it is found in the DLL
     int (*invoke)(AnyFn fn, std::vector<CallSlot>& slots);
@@ -82,7 +83,7 @@ struct ExportInfo {
 #endif
 
 #define OSTREL_EXPORT_INFO(ord, exported, fn, kinds) \
-    {ord, exported, kinds, OSTREL_NATIVE_FN(fn), &Signature<decltype(&fn)>::invoke},
+    {ord, exported, #fn, kinds, OSTREL_NATIVE_FN(fn), &Signature<decltype(&fn)>::invoke},
 inline const ExportInfo kExports[] = {OSTREL_EXPORT_TABLE(OSTREL_EXPORT_INFO)};
 #undef OSTREL_EXPORT_INFO
 
