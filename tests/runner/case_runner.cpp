@@ -8,6 +8,7 @@
 //
 //   case <title>                    starts a case
 //   file <path> <content>           a file before the calls (folders made as needed)
+//   backups <base> <from> <to> <content>   numbered files base.NNN, from..to, before the calls
 //   dir <path>                      an empty folder before the calls
 //   fail <op> <path part>           make that platform operation fail (open, openwrite, copy,
 //                                   move, delete, write); such a case runs natively only
@@ -345,6 +346,15 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
             std::string content = Expand(Join(t, 1), folder);
             WriteAll(CasePath(dir, t[0]), content);
             before[Key(t[0])] = content;
+        } else if (d.word == "backups") {
+            if (t.size() < 3) { fail(d, "backups <base> <from> <to> <content>"); continue; }
+            std::string content = Expand(Join(t, 3), folder);
+            for (int n = std::atoi(t[1].c_str()); n <= std::atoi(t[2].c_str()); ++n) {
+                char num[8];
+                std::snprintf(num, sizeof num, ".%03d", n);
+                WriteAll(CasePath(dir, t[0] + num), content);
+                before[Key(t[0] + num)] = content;
+            }
         } else if (d.word == "dir") {
             if (t.empty()) { fail(d, "dir needs a path"); continue; }
             fs::create_directories(CasePath(dir, t[0]));
