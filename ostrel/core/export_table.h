@@ -10,6 +10,9 @@
 #define OSTREL_EXPORT_TABLE_H
 
 #define OSTREL_EXPORT_TABLE(X)                                  \
+    X(12, "_SetSceneryCfg", SetSceneryCfg, "ssssiss")           \
+    X(13, "_UnSetSceneryCfg", UnSetSceneryCfg, "ssss")          \
+    X(14, "_SetSceneryCfgX", SetSceneryCfgX, "ssssissi")        \
     X(19, "_AddTextToFile", AddTextToFile, "sss")               \
     X(20, "_RemoveTextFromFile", RemoveTextFromFile, "sss")     \
     X(21, "_AddFileToFile", AddFileToFile, "sss")               \

@@ -19,6 +19,13 @@ int DelFileList(const char* list, const char* folder, int delete_list);
 int RenameFileList(const char* list, const char* folder, const char* old_suffix,
                    const char* new_suffix);
 
+/* Scenery library registration (simcfg/scenery.cpp) */
+int SetSceneryCfg(const char* folder, const char* local, const char* tag, const char* title,
+                  int active, const char* extra1, const char* extra2);
+int UnSetSceneryCfg(const char* folder, const char* local, const char* tag, const char* title);
+int SetSceneryCfgX(const char* folder, const char* local, const char* tag, const char* title,
+                   int active, const char* extra1, const char* extra2, int layer);
+
 #ifdef __cplusplus
 }
 #endif
