@@ -18,6 +18,9 @@
     X(21, "_AddFileToFile", AddFileToFile, "sss")               \
     X(22, "_CheckFileText", CheckFileText, "ss")                \
     X(23, "_DelFileList", DelFileList, "ssi")                   \
-    X(24, "_RenameFileList", RenameFileList, "ssss")
+    X(24, "_RenameFileList", RenameFileList, "ssss")            \
+    X(51, "_BuildAircraftCfg", BuildAircraftCfg, "s")           \
+    X(52, "_RenameExtension", RenameExtension, "sss")           \
+    X(53, "_UpdateAircraftCfg", UpdateAircraftCfg, "s")
 
 #endif

@@ -26,6 +26,11 @@ int UnSetSceneryCfg(const char* folder, const char* local, const char* tag, cons
 int SetSceneryCfgX(const char* folder, const char* local, const char* tag, const char* title,
                    int active, const char* extra1, const char* extra2, int layer);
 
+/* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
+int BuildAircraftCfg(const char* folder);
+int RenameExtension(const char* folder, const char* old_ext, const char* new_ext);
+int UpdateAircraftCfg(const char* folder);
+
 #ifdef __cplusplus
 }
 #endif
