@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Tolvane.exe under Wine: imports and version resource, the INI reader against the system's,
+# and one whole run in a sample aircraft folder on a virtual screen, with a screenshot of the
+# panel ($BUILD/tolvane-wine/tolvane.png). Expects tools/build.sh win and a running wineserver.
+set -euo pipefail
+. "$(dirname "$0")/../../tools/env.sh"
+WIN=$BUILD/win/tolvane
+work=$BUILD/tolvane-wine
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+rm -rf "$work"
+mkdir -p "$work/ini" "$work/air" "$work/elsewhere"
+
+# --- the program file: Windows system DLLs only, and its version resource
+imports=$(i686-w64-mingw32-objdump -p "$WIN/Tolvane.exe" | awk '/DLL Name:/ {print $3}')
+for imp in $imports; do
+  [[ $imp =~ ^(KERNEL32|USER32|GDI32|ADVAPI32|msvcrt)\.dll$ ]] || fail "Tolvane.exe imports $imp"
+done
+texts=$(i686-w64-mingw32-strings -el "$WIN/Tolvane.exe")
+for want in 080904B0 "Aircraft Livery Installer" 4.00.2 TOLVANE TOLVANE.EXE Tolvane; do
+  grep -qxF "$want" <<<"$texts" || fail "version resource lacks \"$want\""
+done
+[ $status -eq 0 ] && echo "Tolvane.exe: imports $(echo $imports), version resource 4.00.2"
+
+# --- the INI lookup against GetPrivateProfileStringA
+( cd "$WIN" && wine profile_compare.exe "$(winpath "$work/ini")" ) | tr -d '\r' || fail "INI lookup"
+
+# --- a whole run: an aircraft folder with three liveries in aircraft.cfg and one new folder
+air=$work/air
+crlf() { sed 's/$/\r/'; }
+crlf > "$air/aircraft.cfg" <<'CFG'
+// Sample aircraft
+[fltsim.0]
+title=Sample Red
+texture=red
+
+[FLTSIM.1]
+title=Sample Blue
+texture="blue"
+
+[fltsim.2]
+title=Sample Plain
+texture=
+
+[General]
+atc_type=Sample
+CFG
+mkdir -p "$air/Texture.red" "$air/texture.blue" "$air/texture" "$air/Texture.new"
+printf 'title=Sample New\r\ntexture=new\r\n' > "$air/Texture.new/aircraft.inf"
+crlf > "$work/expected.cfg" <<'CFG'
+[fltsim.0]
+title=Sample Plain
+texture=
+
+[fltsim.1]
+title=Sample Blue
+texture="blue"
+
+[fltsim.2]
+title=Sample New
+texture=new
+[fltsim.3]
+title=Sample Red
+texture=red
+
+[General]
+atc_type=Sample
+CFG
+cp "$WIN/Tolvane.exe" "$air/"
+wine reg delete 'HKCU\Software\Dravik' /f >/dev/null 2>&1 || true
+
+# A virtual screen of its own.
+display=
+for n in $(shuf -i 71-99); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
+Xvfb :$display -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+# The Wine desktop keeps the display it was started with (none, after console programs), so
+# windows need a wineserver of their own: the running one is ended here and the next wine
+# call starts one on the virtual screen; it is ended again before the screen goes.
+end_wineserver() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
+finish() {
+  end_wineserver
+  kill $xvfb 2>/dev/null || true
+}
+trap finish EXIT
+export DISPLAY=:$display
+for _ in $(seq 50); do xwd -root -silent >/dev/null 2>&1 && break; sleep 0.1; done  # accepts clients
+kill -0 $xvfb 2>/dev/null || { echo "FAIL: Xvfb :$display did not start"; exit 1; }
+end_wineserver
+
+# How wide the white text inside the panel's bevels is on a screenshot (the panel of
+# 381 x 100 centred on 1024 x 768): about 290 pixels for "Installing Liveries ...........".
+caption_width() {
+  convert "$1" -crop 357x76+333+346 +repage -fill black +opaque white -trim -format %w info: \
+    2>/dev/null || echo 0
+}
+
+# Started from another folder, it must work on the folder of its own executable.
+start=$(date +%s%N)
+( cd "$work/elsewhere" && timeout 30 wine "$(winpath "$air/Tolvane.exe")" 2>>"$work/wine.log" ) &
+run=$!
+# Screenshots until one shows the panel with its caption (it shows for about two seconds).
+width=0
+for _ in $(seq 60); do
+  xwd -root -silent 2>/dev/null | convert xwd:- "$work/screen.png" 2>/dev/null || true
+  width=$(caption_width "$work/screen.png")
+  [ "$width" -gt 200 ] && break
+  kill -0 $run 2>/dev/null || break
+  sleep 0.1
+done
+if [ "$width" -gt 200 ]; then
+  convert "$work/screen.png" -crop 401x120+311+324 +repage "$work/tolvane.png"
+  echo "screenshot: $work/tolvane.png (caption $width px wide)"
+else
+  fail "no screenshot shows the panel with its caption"
+fi
+# Then the caption changes to "...Done..." (narrower) before the program ends.
+done_width=0
+for _ in $(seq 60); do
+  kill -0 $run 2>/dev/null || break
+  xwd -root -silent 2>/dev/null | convert xwd:- "$work/done.png" 2>/dev/null || true
+  done_width=$(caption_width "$work/done.png")
+  [ "$done_width" -gt 40 ] && [ "$done_width" -lt 200 ] && break
+  sleep 0.1
+done
+[ "$done_width" -gt 40 ] && [ "$done_width" -lt 200 ] ||
+  fail "no screenshot shows the panel with \"...Done...\" before it closed"
+rc=0
+wait $run || rc=$?
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ $rc -eq 0 ] || fail "Tolvane.exe exited with $rc"
+[ $ms -lt 15000 ] || fail "Tolvane.exe took $ms ms"
+echo "Tolvane.exe showed its caption, then \"...Done...\", and exited with $rc after $ms ms"
+
+cmp -s "$air/aircraft.cfg" "$work/expected.cfg" || {
+  fail "aircraft.cfg differs:"; diff <(tr -d '\r' < "$work/expected.cfg") <(tr -d '\r' < "$air/aircraft.cfg") || true; }
+for f in aircraft.inf core.cfg core_tmp.cfg; do [ ! -e "$air/$f" ] || fail "working file $f left"; done
+for d in Texture.red texture.blue texture; do [ -f "$air/$d/aircraft.inf" ] || fail "no fragment in $d"; done
+[ "$(cat "$air/Texture.new/aircraft.inf")" = "$(printf 'title=Sample New\r\ntexture=new\r\n')" ] ||
+  fail "the new livery's fragment changed"
+
+# Settings: the program's path, and the centred place of a 381 x 100 form on 1024 x 768.
+reg=$(wine reg query 'HKCU\Software\Dravik\TOLVANE' 2>/dev/null | tr -d '\r')
+value() { awk -v n="$1" '$1 == n && $2 == "REG_SZ" {sub(/^ *[^ ]+ +REG_SZ +/, ""); print}' <<<"$reg"; }
+[ "$(value Program | tr 'a-z' 'A-Z')" = "$(winpath "$air/Tolvane.exe" | tr 'a-z' 'A-Z')" ] ||
+  fail "Program is \"$(value Program)\""
+[ "$(value Top)" = 334 ] || fail "Top is \"$(value Top)\", not 334"
+[ "$(value Left)" = 321 ] || fail "Left is \"$(value Left)\", not 321"
+echo "settings: Program=$(value Program) Top=$(value Top) Left=$(value Left)"
+
+
+[ $status -eq 0 ] && echo "tolvane: all Wine checks passed"
+exit $status
