@@ -1,16 +1,17 @@
 // merge.cpp -- the livery merge of one aircraft folder: split, scan and rebuild of aircraft.cfg.
 #include "merge.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <string_view>
 
+#include "format.h"
 #include "lines.h"
 #include "platform.h"
 #include "profile.h"
 #include "textio.h"
 
 using ostrel::FileExists;
+using ostrel::Format;
+using ostrel::ReadLongAfter;
 using ostrel::fits;
 using ostrel::LineStart;
 using ostrel::TextFile;
@@ -26,6 +27,8 @@ constexpr const char* kLiveryHeader = "[fltsim";
 constexpr const char* kGeneralHeader = "[General";
 constexpr const char* kHeaderFormat = "[fltsim.%d]\n";
 constexpr const char* kSectionFormat = "fltsim.%d";
+// A livery header's number starts at its ninth character, after "[fltsim.".
+constexpr size_t kNumberAt = 8;
 constexpr const char* kTextureKey = "texture";
 // Livery folders are named "Texture" or "Texture." + the section's texture value.
 constexpr const char* kLiveryFolder = "Texture";
@@ -40,35 +43,11 @@ constexpr const char* kCoreMarker = "//////////////////////////////////";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string Formatted(const char* format, int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
-
-// The number of a livery header: the number that starts at its ninth character, read as the
-// C library's strtol reads it (blanks, a sign, digits up to the first other byte; 0 without
-// digits), held to the 32 bits of the simulators' tools.
-int SectionNumber(std::string_view header) {
-    size_t i = 8;
-    auto at = [&](size_t k) { return k < header.size() ? header[k] : '\0'; };
-    while (at(i) == ' ' || (at(i) >= '\t' && at(i) <= '\r')) ++i;
-    bool negative = at(i) == '-';
-    if (at(i) == '-' || at(i) == '+') ++i;
-    int64_t n = 0;
-    for (; at(i) >= '0' && at(i) <= '9'; ++i) {
-        n = n * 10 + (at(i) - '0');
-        if (n > int64_t(INT32_MAX) + 1) n = int64_t(INT32_MAX) + 1;  // strtol saturates
-    }
-    if (negative) return n > INT32_MAX ? INT32_MIN : -int(n);
-    return n > INT32_MAX ? INT32_MAX : int(n);
-}
-
 // Copies the livery section just split (aircraft.inf) into the folder its texture value names,
 // never over an existing fragment. A section whose folder is missing gets none.
 void KeepFragment(const MergeFiles& files, int number, MergeReport& report) {
     std::string value =
-        ReadProfileString(files.AircraftCfgFile, Formatted(kSectionFormat, number), kTextureKey);
+        ReadProfileString(files.AircraftCfgFile, Format(kSectionFormat, number), kTextureKey);
     // A value holding a separator would name a folder outside the aircraft folder's own
     // livery folders, which the scan never reads: no fragment is written there.
     if (value.find_first_of("\\/:") != std::string::npos) return;
@@ -128,7 +107,7 @@ void SplitAircraftCfg(const MergeFiles& files, MergeReport& report) {
     }
     while (more && LineStart(line, kLiveryHeader)) {
         ++report.sections;
-        int number = SectionNumber(line);
+        int number = ReadLongAfter(line, kNumberAt);
         TextFile inf(files.AircraftInfFile, "w");
         // A fragment must never be copied from a partial or older aircraft.inf: stop here.
         if (!inf) {
@@ -195,7 +174,7 @@ void RebuildAircraftCfg(const MergeFiles& files, const TextList& ListBox1, Merge
     }
     size_t opened = 0;
     for (size_t j = 0; j < ListBox1.size(); ++j) {
-        out.write(Formatted(kHeaderFormat, int(j)));
+        out.write(Format(kHeaderFormat, int(j)));
         if (CopyLines(ListBox1[j], out, true)) ++opened;
         else report.unread.push_back(ListBox1[j]);  // the header stays without a body
     }

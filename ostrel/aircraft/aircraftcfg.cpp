@@ -1,8 +1,8 @@
 // aircraftcfg.cpp -- aircraft.cfg built from livery fragments, its core part replaced; renames.
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "format.h"
 #include "frame.h"
 #include "lines.h"
 #include "ostrel.h"
@@ -170,9 +170,7 @@ extern "C" int BuildAircraftCfg(const char* folder) {
             TextFile in(InFolder(dir, name), "r");
             if (!in) return;  // skipped: no header, no gap in the numbering
             if (!ended) out.write("\n");
-            char header[32];
-            std::snprintf(header, sizeof header, kHeader, n++);
-            out.write(header);
+            out.write(Format(kHeader, n++));
             ended = CopyPieces(in, out, drop_headers);
         };
         for (const plat::DirEntry& e : plat::list_dir(first_kind))

@@ -1,10 +1,9 @@
 // scenery.cpp -- scenery library registration: add and remove areas of scenery.cfg.
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "format.h"
 #include "frame.h"
 #include "lines.h"
 #include "ostrel.h"
@@ -41,39 +40,6 @@ constexpr std::string_view kLayerKey = "Layer=";  // LineStart: any letter case
 // The removal reads pieces of at most 255 bytes (the additions the usual 254).
 constexpr size_t kRemovalPiece = 255;
 
-// printf into a string of whatever length the text needs; callers check lengths afterwards.
-template <typename... A>
-std::string Format(const char* format, A... args) {
-    int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return std::string();
-    std::string s(size_t(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), format, args...);
-    s.resize(size_t(n));
-    return s;
-}
-
-// A decimal number as the C run time reads one: leading blanks and one sign, then digits up to
-// the first other character; no digits read as 0. Values beyond 32 bits stop at the limit.
-int ReadNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    return int(value);
-}
-
-// The number that follows a fixed number of characters of a line; 0 when the line is shorter.
-int NumberAfter(std::string_view line, size_t skip) {
-    return line.size() > skip ? ReadNumber(line.substr(skip)) : 0;
-}
-
 // One above a highest value, as 32-bit arithmetic gives it.
 int OneAbove(int highest) { return int(uint32_t(highest) + 1u); }
 
@@ -101,11 +67,11 @@ int AddArea(const char* folder, const char* local, const char* tag, const char* 
     std::string line;
     while (f.read_line(line)) {
         if (line.compare(0, kAreaMark.size(), kAreaMark) == 0) {
-            int n = NumberAfter(line, kAreaNumberAt);
+            int n = ReadLongAfter(line, kAreaNumberAt);
             if (n > highest_area) highest_area = n;
         }
         if (!layer && LineStart(line, kLayerKey)) {
-            int n = NumberAfter(line, kLayerKey.size());
+            int n = ReadLongAfter(line, kLayerKey.size());
             if (n > highest_layer) highest_layer = n;
         }
     }
