@@ -295,7 +295,7 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
     std::map<std::string, std::string> before;  // rel path (lower) -> content
     std::map<std::string, std::string> expected;  // rel path (lower) -> content
     std::set<std::string> expected_dirs;
-    std::set<std::string> same_all;
+    std::set<std::string> gone;  // files an expect-gone line says no longer exist
     bool same_rest = false;
     const ExportInfo* last = nullptr;
     std::vector<CallSlot> slots;
@@ -310,7 +310,7 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
     auto verify = [&](const Directive& d) {
         if (same_rest)
             for (const auto& [k, v] : before)
-                if (!expected.count(k) && !same_all.count(k)) expected[k] = v;
+                if (!expected.count(k) && !gone.count(k)) expected[k] = v;
         // Compare the tree with what is expected.
         std::map<std::string, fs::path> actual_files;
         std::set<std::string> actual_dirs;
@@ -405,7 +405,7 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
         } else if (d.word == "expect-gone") {
             if (t.size() != 1) { fail(d, "expect-gone <path>"); continue; }
             expected.erase(Key(t[0]));
-            same_all.insert(Key(t[0]));
+            gone.insert(Key(t[0]));
         } else if (d.word == "check" || d.word == "end") {
             verify(d);
         } else {
