@@ -54,12 +54,43 @@ std::string local_path(const std::string& path);
 // Wildcard match of one name against one pattern, as list_dir applies it.
 bool wildcard_match(const std::string& pattern, const std::string& name);
 
+// Writing a file anew without ever showing a cut file: the new content goes to a new file
+// beside the file the path names (beside the file a symbolic link points to), is flushed to
+// disk, and only then takes the old file's place in one step, keeping its permission bits.
+// The new file's name is the target's name followed by kReplaceSuffix, so a call that died
+// half way leaves at most that file, which the next call of the same edit writes over.
+inline constexpr const char* kReplaceSuffix = "~new";
+struct Replacement {
+    std::FILE* file = nullptr;  // the new file, open for binary writing
+    std::string temp;           // the new file's name (a local path)
+    std::string target;         // the file it replaces (a local path)
+};
+// Opens the new file. False, with nothing touched, when the target exists but cannot be opened
+// for writing (read-only, a folder) or the new file cannot be made.
+bool begin_replace(const std::string& path, Replacement& r);
+// Flushes the new file to disk, closes it and puts it in the target's place. False when any
+// step fails: the new file is then removed and the target is as it was.
+bool commit_replace(Replacement& r);
+// Closes and removes the new file; the target is as it was.
+void abandon_replace(Replacement& r);
+
+// Writes n bytes to an open file: the one door for bulk writes, so that tests can make a write
+// fail (Op::Write on `path`) or end the process between two blocks.
+bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string& path);
+
 // Failure injection for tests. Each operation consults this table before it touches the file
 // system; a rule that matches makes the call fail as the system would. Rules match when the
 // path (for copy and move: the target) contains `path_part`, case-insensitively.
-enum class Op { Open, OpenWrite, Copy, Move, Delete, Write };
+enum class Op { Open, OpenWrite, Copy, Move, Delete, Write, Replace };
 void inject_failure(Op op, const std::string& path_part);
 void clear_failures();
 bool should_fail(Op op, const std::string& path);
+
+// Crash injection for tests: every platform call and every block written is a step; with
+// die_after_steps(n) set, the process ends at once (_exit, no clean-up, exit code kDeathCode)
+// on reaching step n. 0 turns it off. Natively only; a no-op on Windows.
+inline constexpr int kDeathCode = 86;
+void die_after_steps(long n);
+void step();
 
 }  // namespace plat

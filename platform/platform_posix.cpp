@@ -140,42 +140,156 @@ std::FILE* open_file(const std::string& path, const char* mode) {
     return std::fopen(local.c_str(), mode);
 }
 
+namespace {
+
+// Copies every byte of one open file to another in large blocks, in the kernel where it can.
+bool copy_fd(int in, int out) {
+    constexpr size_t kChunk = size_t(1) << 20;
+    bool kernel = true;
+    std::vector<char> buf;
+    for (;;) {
+        step();
+        ssize_t n = -1;
+        if (kernel) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+            if (n < 0 && errno != EINTR) {
+                if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                    return false;
+                kernel = false;  // not between these two files: plain reads and writes
+                continue;
+            }
+            if (n < 0) continue;
+            if (n == 0) return true;
+            continue;
+        }
+        if (buf.empty()) buf.resize(kChunk);
+        n = ::read(in, buf.data(), buf.size());
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t off = 0; off < n;) {
+            ssize_t w = ::write(out, buf.data() + off, size_t(n - off));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            off += w;
+        }
+    }
+}
+
+// The file a path ends at: a symbolic link is followed to the file it points to, so that
+// replacing it keeps the link.
+std::string resolve_link(const std::string& local) {
+    struct stat st;
+    if (::lstat(local.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return local;
+    char* real = ::realpath(local.c_str(), nullptr);
+    if (!real) return local;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+bool open_replacement(const std::string& target, Replacement& r) {
+    r.target = target;
+    r.temp = target + kReplaceSuffix;
+    struct stat st;
+    bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed) {
+        if (S_ISDIR(st.st_mode)) return false;
+        // The live file must take writing, as an edit in place would need.
+        int probe = ::open(target.c_str(), O_WRONLY);
+        if (probe < 0) return false;
+        ::close(probe);
+    }
+    int fd = ::open(r.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    if (existed) (void)::fchmod(fd, st.st_mode & 07777);
+    r.file = ::fdopen(fd, "wb");
+    if (!r.file) {
+        ::close(fd);
+        ::unlink(r.temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
     if (should_fail(Op::Copy, to)) return false;
     std::string src = local_path(from), dst = local_path(to);
     if (is_dir_local(src) || is_dir_local(dst)) return false;
-    if (exists(dst) && (fail_if_exists || same_file(src, dst))) return false;
+    bool replacing = exists(dst);
+    if (replacing && (fail_if_exists || same_file(src, dst))) return false;
     int in = ::open(src.c_str(), O_RDONLY);
     if (in < 0) return false;
+    if (replacing) {
+        // An existing file is replaced whole or not at all.
+        Replacement r;
+        if (!open_replacement(resolve_link(dst), r)) {
+            ::close(in);
+            return false;
+        }
+        bool ok = std::fflush(r.file) == 0 && copy_fd(in, ::fileno(r.file));
+        ::close(in);
+        if (!ok) {
+            abandon_replace(r);
+            return false;
+        }
+        return commit_replace(r);
+    }
     int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (fail_if_exists ? O_EXCL : 0), 0666);
     if (out < 0) {
         ::close(in);
         return false;
     }
-    char buf[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t off = 0; off < n;) {
-            ssize_t w = ::write(out, buf + off, size_t(n - off));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            off += w;
-        }
-        if (!ok) break;
-    }
+    bool ok = copy_fd(in, out);
     ::close(in);
     if (::close(out) != 0) ok = false;
     return ok;
+}
+
+bool begin_replace(const std::string& path, Replacement& r) {
+    if (should_fail(Op::OpenWrite, path)) return false;
+    return open_replacement(resolve_link(local_path(path)), r);
+}
+
+bool commit_replace(Replacement& r) {
+    if (!r.file) return false;
+    bool ok = std::fflush(r.file) == 0;
+    step();
+    ok = ok && ::fsync(::fileno(r.file)) == 0;
+    if (std::fclose(r.file) != 0) ok = false;
+    r.file = nullptr;
+    step();
+    ok = ok && !should_fail(Op::Replace, r.target);
+    ok = ok && ::rename(r.temp.c_str(), r.target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(r.temp.c_str());
+        return false;
+    }
+    step();
+    // The new name must reach the disk too: flush the folder that holds it.
+    size_t cut = r.target.find_last_of('/');
+    std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : r.target.substr(0, cut);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void abandon_replace(Replacement& r) {
+    if (r.file) std::fclose(r.file);
+    r.file = nullptr;
+    if (!r.temp.empty()) ::unlink(r.temp.c_str());
+}
+
+bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string& path) {
+    if (should_fail(Op::Write, path)) return false;
+    return std::fwrite(data, 1, n, f) == n;
 }
 
 bool move_file(const std::string& from, const std::string& to) {
@@ -239,8 +353,21 @@ void inject_failure(Op op, const std::string& path_part) { failure_rules().push_
 
 void clear_failures() { failure_rules().clear(); }
 
+namespace {
+long steps_left = 0;  // 0: no crash injected
+}
+
+void die_after_steps(long n) { steps_left = n; }
+
+void step() {
+    if (steps_left > 0 && --steps_left == 0) ::_exit(kDeathCode);
+}
+
 bool should_fail(Op op, const std::string& path) {
-    for (const FailureRule& r : failure_rules())
+    step();
+    const std::vector<FailureRule>& rules = failure_rules();
+    if (rules.empty()) return false;
+    for (const FailureRule& r : rules)
         if (r.op == op && contains_folded(path, r.part)) return true;
     return false;
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
 
 namespace plat {
@@ -16,7 +18,60 @@ std::FILE* open_file(const std::string& path, const char* mode) {
 }
 
 bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
-    return CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE) != 0;
+    DWORD attr = GetFileAttributesA(to.c_str());
+    if (fail_if_exists || attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY))
+        return CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE) != 0;
+    // An existing file is replaced whole or not at all: copy beside it, then swap.
+    if (attr & FILE_ATTRIBUTE_READONLY) return false;
+    std::string temp = to + kReplaceSuffix;
+    if (!CopyFileA(from.c_str(), temp.c_str(), FALSE)) return false;
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    ok = ok && MoveFileExA(temp.c_str(), to.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temp.c_str());
+    return ok;
+}
+
+bool begin_replace(const std::string& path, Replacement& r) {
+    r.target = path;
+    r.temp = path + kReplaceSuffix;
+    DWORD attr = GetFileAttributesA(path.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES) {
+        if (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+        // The live file must take writing, as an edit in place would need.
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(h);
+    }
+    r.file = std::fopen(r.temp.c_str(), "wb");
+    return r.file != nullptr;
+}
+
+bool commit_replace(Replacement& r) {
+    if (!r.file) return false;
+    bool ok = std::fflush(r.file) == 0;
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(r.file)));
+    ok = ok && h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    if (std::fclose(r.file) != 0) ok = false;
+    r.file = nullptr;
+    ok = ok && MoveFileExA(r.temp.c_str(), r.target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(r.temp.c_str());
+    return ok;
+}
+
+void abandon_replace(Replacement& r) {
+    if (r.file) std::fclose(r.file);
+    r.file = nullptr;
+    if (!r.temp.empty()) DeleteFileA(r.temp.c_str());
+}
+
+bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string&) {
+    return std::fwrite(data, 1, n, f) == n;
 }
 
 bool move_file(const std::string& from, const std::string& to) {
@@ -76,6 +131,8 @@ std::string local_path(const std::string& path) { return path; }
 void inject_failure(Op, const std::string&) {}
 void clear_failures() {}
 bool should_fail(Op, const std::string&) { return false; }
+void die_after_steps(long) {}
+void step() {}
 
 }  // namespace plat
 

@@ -1,5 +1,7 @@
-// rewrite.cpp -- writing a file anew from its working copy, safely.
+// rewrite.cpp -- writing a file anew beside itself and swapping it in.
 #include "rewrite.h"
+
+#include <algorithm>
 
 #include "platform.h"
 
@@ -18,15 +20,25 @@ Rewrite RewriteFile(const std::string& file, const std::string& copy,
     if (!copied && !options.go_on_without_copy) return finish(Rewrite::NoCopy);
     TextFile in;
     if (copied && !in.open(copy, "r")) return finish(Rewrite::NoRead);
-    TextFile out(file, "w");
-    if (!out) return finish(Rewrite::NoWrite);
+    TextFile out;
+    if (!out.open_replacement(file)) return finish(Rewrite::NoWrite);
     body(in, out);
     in.close();
-    if (!out.close()) {
-        if (copied) plat::copy_file(copy, file, false);
-        return finish(Rewrite::WriteFailed);
-    }
+    if (!out.commit()) return finish(Rewrite::WriteFailed);
     return finish(Rewrite::Done);
+}
+
+bool WriteFileAnew(const std::string& file, std::string_view bytes) {
+    plat::Replacement r;
+    if (!plat::begin_replace(file, r)) return false;
+    for (size_t at = 0; at < bytes.size(); at += kTextBlock) {
+        size_t n = std::min(kTextBlock, bytes.size() - at);
+        if (!plat::write_bytes(r.file, bytes.data() + at, n, file)) {
+            plat::abandon_replace(r);
+            return false;
+        }
+    }
+    return plat::commit_replace(r);
 }
 
 }  // namespace ostrel

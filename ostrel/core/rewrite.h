@@ -1,12 +1,15 @@
-// rewrite.h -- the one way an edit writes an existing file anew from a copy of itself.
+// rewrite.h -- the one way an edit writes an existing file anew.
 //
-// Every rewrite goes: copy the file to a working copy, read the copy back while the file is
-// written anew, delete the copy. Keeping this in one place means how a file is replaced is
-// decided here for every edit.
+// A text rewrite goes: copy the file to a working copy, read the copy back while the new
+// content is written to a new file beside the old one, flush it to disk, put it in the old
+// file's place in one step, delete the copy. The live file is therefore always either all old
+// or all new, even when the process dies half way. Keeping this in one place means how a file
+// is replaced is decided here for every edit, text or binary.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "textio.h"
 
@@ -16,8 +19,8 @@ enum class Rewrite {
     Done,         // the file was written anew
     NoCopy,       // the working copy could not be made fresh; the file is untouched
     NoRead,       // the working copy could not be opened; the file is untouched
-    NoWrite,      // the file could not be opened for writing; it is untouched
-    WriteFailed,  // writing failed part way; the file was put back from the copy
+    NoWrite,      // the file cannot be written or its replacement cannot be made; untouched
+    WriteFailed,  // writing or replacing failed part way; the file is untouched
 };
 
 struct RewriteOptions {
@@ -29,9 +32,14 @@ struct RewriteOptions {
 };
 
 // Rewrites `file` through the working copy `copy`. `body` reads from `in` (the copy; not open
-// when going on without one) and writes to `out` (the file, emptied).
+// when going on without one) and writes to `out` (the new content of the file).
 Rewrite RewriteFile(const std::string& file, const std::string& copy,
                     const std::function<void(TextFile& in, TextFile& out)>& body,
                     RewriteOptions options = {});
+
+// Writes `file` anew with exactly these bytes (binary, no line-end change), by the same safe
+// replacement. True when done; false with the file untouched otherwise. For files that an
+// edit builds whole in memory (binary lists).
+bool WriteFileAnew(const std::string& file, std::string_view bytes);
 
 }  // namespace ostrel

@@ -1,9 +1,8 @@
-// textio.cpp -- text mode over binary files: CR LF <-> LF, nothing else changed.
+// textio.cpp -- text mode over binary files: CR LF <-> LF, nothing else changed, in blocks.
 #include "textio.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include "platform.h"
 
 namespace ostrel {
 
@@ -11,16 +10,19 @@ bool TextFile::open(const std::string& path, const char* mode) {
     close();
     failed_ = false;
     path_ = path;
-    std::string bmode;
+    const char* bmode = nullptr;
     if (std::strcmp(mode, "r") == 0) bmode = "rb";
     else if (std::strcmp(mode, "w") == 0) bmode = "wb";
     else if (std::strcmp(mode, "r+") == 0) bmode = "r+b";
     else if (std::strcmp(mode, "a") == 0) bmode = "ab";
     else return false;
-    f_ = plat::open_file(path, bmode.c_str());
+    f_ = plat::open_file(path, bmode);
     if (!f_) return false;
+    // The blocks below are the only buffering.
+    std::setvbuf(f_, nullptr, _IONBF, 0);
     remaining_ = -1;
-    if (bmode == "rb" && std::fseek(f_, 0, SEEK_END) == 0) {
+    pos_ = end_ = 0;
+    if (std::strcmp(bmode, "rb") == 0 && std::fseek(f_, 0, SEEK_END) == 0) {
         long size = std::ftell(f_);
         std::rewind(f_);
         if (size >= 0) remaining_ = size;
@@ -28,32 +30,78 @@ bool TextFile::open(const std::string& path, const char* mode) {
     return true;
 }
 
-int TextFile::get() {
-    if (remaining_ == 0) return EOF;
-    int c = std::getc(f_);
-    if (c == EOF) return EOF;
-    if (remaining_ > 0) --remaining_;
-    if (c == '\r' && remaining_ != 0) {
-        int next = std::getc(f_);
-        if (next == '\n') {
-            if (remaining_ > 0) --remaining_;
-            return '\n';
-        }
-        if (next != EOF) std::ungetc(next, f_);
+bool TextFile::open_replacement(const std::string& path) {
+    close();
+    failed_ = false;
+    path_ = path;
+    pos_ = end_ = 0;
+    remaining_ = -1;
+    if (!plat::begin_replace(path, replacement_)) return false;
+    f_ = replacement_.file;
+    std::setvbuf(f_, nullptr, _IONBF, 0);
+    replacing_ = true;
+    return true;
+}
+
+// Moves what is not yet handed out to the front of the block and reads more after it, no
+// further than the read limit. False when nothing more could be read.
+bool TextFile::fill() {
+    if (remaining_ == 0) return false;
+    if (in_.empty()) in_.resize(kTextBlock);
+    if (pos_ > 0) {
+        std::memmove(in_.data(), in_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
     }
-    return c;
+    size_t want = in_.size() - end_;
+    if (remaining_ > 0 && static_cast<unsigned long long>(remaining_) < want) want = size_t(remaining_);
+    if (want == 0) return false;
+    size_t n = std::fread(in_.data() + end_, 1, want, f_);
+    if (remaining_ > 0) remaining_ -= static_cast<long long>(n);
+    end_ += n;
+    return n > 0;
 }
 
 bool TextFile::read_line(std::string& line, size_t max) {
     line.clear();
     if (!f_ || max == 0) return false;
     while (line.size() < max) {
-        int c = get();
-        if (c == EOF) break;
-        line.push_back(char(c));
-        if (c == '\n') break;
+        if (pos_ == end_ && !fill()) break;
+        const char* p = in_.data() + pos_;
+        size_t n = std::min(end_ - pos_, max - line.size());
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+        size_t upto = lf ? size_t(lf - p) : n;
+        if (const char* cr = static_cast<const char*>(std::memchr(p, '\r', upto))) {
+            size_t k = size_t(cr - p);
+            line.append(p, k);
+            pos_ += k;
+            // A CR reads as LF when an LF follows it within the read limit; else it stays.
+            if (pos_ + 1 >= end_) fill();
+            if (pos_ + 1 < end_ && in_[pos_ + 1] == '\n') {
+                line.push_back('\n');
+                pos_ += 2;
+                return true;
+            }
+            line.push_back('\r');
+            pos_ += 1;
+            continue;
+        }
+        line.append(p, upto);
+        pos_ += upto;
+        if (lf) {
+            line.push_back('\n');
+            pos_ += 1;
+            return true;
+        }
     }
     return !line.empty();
+}
+
+bool TextFile::flush_out() {
+    if (out_.empty()) return !failed_;
+    if (!plat::write_bytes(f_, out_.data(), out_.size(), path_)) failed_ = true;
+    out_.clear();
+    return !failed_;
 }
 
 bool TextFile::write(std::string_view text) {
@@ -62,22 +110,48 @@ bool TextFile::write(std::string_view text) {
         failed_ = true;
         return false;
     }
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t lf = text.find('\n', start);
-        size_t end = lf == std::string_view::npos ? text.size() : lf;
-        if (end > start && std::fwrite(text.data() + start, 1, end - start, f_) != end - start)
-            failed_ = true;
-        if (lf != std::string_view::npos && std::fwrite("\r\n", 1, 2, f_) != 2) failed_ = true;
-        start = lf == std::string_view::npos ? text.size() : lf + 1;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* stop = lf ? lf : end;
+        out_.append(p, size_t(stop - p));
+        if (lf) out_.append("\r\n", 2);
+        p = lf ? lf + 1 : end;
+        if (out_.size() >= kTextBlock) flush_out();
     }
     return !failed_;
 }
 
-bool TextFile::seek_end() { return f_ && std::fseek(f_, 0, SEEK_END) == 0; }
+bool TextFile::seek_end() {
+    if (!f_ || !flush_out()) return false;
+    pos_ = end_ = 0;
+    return std::fseek(f_, 0, SEEK_END) == 0;
+}
+
+bool TextFile::commit() {
+    if (!f_ || !replacing_) return false;
+    flush_out();
+    replacing_ = false;
+    f_ = nullptr;
+    if (failed_) {
+        plat::abandon_replace(replacement_);
+        return false;
+    }
+    if (!plat::commit_replace(replacement_)) failed_ = true;
+    return !failed_;
+}
 
 bool TextFile::close() {
     if (!f_) return !failed_;
+    flush_out();
+    if (replacing_) {
+        // Never committed: the old file stays.
+        plat::abandon_replace(replacement_);
+        replacing_ = false;
+        f_ = nullptr;
+        return false;
+    }
     if (std::fclose(f_) != 0) failed_ = true;
     f_ = nullptr;
     return !failed_;

@@ -4,11 +4,16 @@
 // written becomes CR LF, and every other byte passes unchanged (no end-of-file byte, no lost
 // NUL bytes). Lines are read in pieces, as a fixed buffer reads them: a piece ends after its
 // first LF or when it holds `max` bytes, and callers treat every piece as a line of its own.
+// Reading and writing go through one block buffer each, so a file costs a few system calls
+// per block rather than a library call per byte, and memory stays flat however large it is.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform.h"
 
 namespace ostrel {
 
@@ -16,6 +21,8 @@ namespace ostrel {
 inline constexpr size_t kLinePiece = 254;
 // Names and built lines live in 256-byte buffers: at most 255 characters.
 inline constexpr size_t kMaxName = 255;
+// The block in which files are read and written.
+inline constexpr size_t kTextBlock = size_t(64) << 10;
 
 // True when every text fits a 256-byte name buffer.
 inline bool fits() { return true; }
@@ -34,6 +41,10 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     bool open(const std::string& path, const char* mode);
+    // Opens a new file that takes the place of `path` only when commit() succeeds (see
+    // plat::begin_replace); until then `path` is untouched, and closing without a commit
+    // drops the new file. False when `path` cannot be written or the new file cannot be made.
+    bool open_replacement(const std::string& path);
     bool is_open() const { return f_ != nullptr; }
     explicit operator bool() const { return is_open(); }
 
@@ -47,17 +58,29 @@ public:
     // Moves to the end of the file (for appending after "r+").
     bool seek_end();
 
-    // Closes the file. False when any write or the close itself failed.
+    // For a file opened with open_replacement: writes what is pending, flushes it to disk and
+    // puts it in place of the old file. False, the old file untouched, when any write failed
+    // or the replacement did.
+    bool commit();
+
+    // Closes the file (a replacement not committed is dropped). False when any write or the
+    // close itself failed.
     bool close();
     bool failed() const { return failed_; }
 
 private:
-    int get();
+    bool fill();
+    bool flush_out();
 
     std::FILE* f_ = nullptr;
     std::string path_;
     long long remaining_ = -1;  // bytes left to read; -1 when not limited
     bool failed_ = false;
+    std::vector<char> in_;  // read block: [pos_, end_) not yet handed out
+    size_t pos_ = 0, end_ = 0;
+    std::string out_;  // bytes written and not yet passed on, line ends already expanded
+    plat::Replacement replacement_;
+    bool replacing_ = false;
 };
 
 }  // namespace ostrel
