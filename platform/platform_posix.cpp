@@ -27,6 +27,14 @@ std::vector<FailureRule>& failure_rules() {
     return rules;
 }
 
+long steps_left = 0;  // 0: no crash injected
+
+// What every platform operation asks first: one step of the crash injection, then the rules.
+bool fails(Op op, const std::string& path) {
+    step();
+    return should_fail(op, path);
+}
+
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
 bool same_name(const std::string& a, const std::string& b) {
@@ -134,7 +142,7 @@ std::string local_path(const std::string& path) {
 
 std::FILE* open_file(const std::string& path, const char* mode) {
     bool writes = std::strpbrk(mode, "wa+") != nullptr;
-    if (should_fail(writes ? Op::OpenWrite : Op::Open, path)) return nullptr;
+    if (fails(writes ? Op::OpenWrite : Op::Open, path)) return nullptr;
     std::string local = local_path(path);
     if (is_dir_local(local)) return nullptr;
     return std::fopen(local.c_str(), mode);
@@ -214,71 +222,70 @@ bool open_replacement(const std::string& target, Replacement& r) {
     return true;
 }
 
+// Puts the finished new file in place. With `sync` its bytes reach the disk before it takes the
+// target's name, so even a power cut leaves the old file or the new one (the rename itself may
+// then be lost, which leaves the old one); with `no_clobber` an existing target is never
+// replaced. On failure the new file goes.
+bool finish_replacement(Replacement& r, bool sync, bool no_clobber) {
+    bool ok = std::fflush(r.file) == 0;
+    step();
+    if (sync) ok = ok && ::fdatasync(::fileno(r.file)) == 0;
+    if (std::fclose(r.file) != 0) ok = false;
+    r.file = nullptr;
+    ok = ok && !fails(Op::Replace, r.target);
+    if (ok && no_clobber) {
+        ok = ::renameat2(AT_FDCWD, r.temp.c_str(), AT_FDCWD, r.target.c_str(), RENAME_NOREPLACE) == 0;
+        if (!ok && (errno == EINVAL || errno == ENOSYS)) {
+            // No such rename here: a hard link is made only where no name is.
+            ok = ::link(r.temp.c_str(), r.target.c_str()) == 0;
+            if (ok) ::unlink(r.temp.c_str());
+        }
+    } else if (ok) {
+        ok = ::rename(r.temp.c_str(), r.target.c_str()) == 0;
+    }
+    if (!ok) {
+        ::unlink(r.temp.c_str());
+        return false;
+    }
+    step();
+    return true;
+}
+
 }  // namespace
 
+// A copy is made beside its target and then takes the target's name in one step, so a copy
+// that dies half way never leaves a cut file under the target's name: a working copy, a
+// backup or a fragment is whole or absent. Replacing an existing file also flushes it to disk.
 bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
-    if (should_fail(Op::Copy, to)) return false;
+    if (fails(Op::Copy, to)) return false;
     std::string src = local_path(from), dst = local_path(to);
     if (is_dir_local(src) || is_dir_local(dst)) return false;
     bool replacing = exists(dst);
     if (replacing && (fail_if_exists || same_file(src, dst))) return false;
     int in = ::open(src.c_str(), O_RDONLY);
     if (in < 0) return false;
-    if (replacing) {
-        // An existing file is replaced whole or not at all.
-        Replacement r;
-        if (!open_replacement(resolve_link(dst), r)) {
-            ::close(in);
-            return false;
-        }
-        bool ok = std::fflush(r.file) == 0 && copy_fd(in, ::fileno(r.file));
-        ::close(in);
-        if (!ok) {
-            abandon_replace(r);
-            return false;
-        }
-        return commit_replace(r);
-    }
-    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (fail_if_exists ? O_EXCL : 0), 0666);
-    if (out < 0) {
+    Replacement r;
+    if (!open_replacement(replacing ? resolve_link(dst) : dst, r)) {
         ::close(in);
         return false;
     }
-    bool ok = copy_fd(in, out);
+    bool ok = std::fflush(r.file) == 0 && copy_fd(in, ::fileno(r.file));
     ::close(in);
-    if (::close(out) != 0) ok = false;
-    return ok;
+    if (!ok) {
+        abandon_replace(r);
+        return false;
+    }
+    return finish_replacement(r, replacing, fail_if_exists);
 }
 
 bool begin_replace(const std::string& path, Replacement& r) {
-    if (should_fail(Op::OpenWrite, path)) return false;
+    if (fails(Op::OpenWrite, path)) return false;
     return open_replacement(resolve_link(local_path(path)), r);
 }
 
 bool commit_replace(Replacement& r) {
     if (!r.file) return false;
-    bool ok = std::fflush(r.file) == 0;
-    step();
-    ok = ok && ::fsync(::fileno(r.file)) == 0;
-    if (std::fclose(r.file) != 0) ok = false;
-    r.file = nullptr;
-    step();
-    ok = ok && !should_fail(Op::Replace, r.target);
-    ok = ok && ::rename(r.temp.c_str(), r.target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(r.temp.c_str());
-        return false;
-    }
-    step();
-    // The new name must reach the disk too: flush the folder that holds it.
-    size_t cut = r.target.find_last_of('/');
-    std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : r.target.substr(0, cut);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return finish_replacement(r, true, false);
 }
 
 void abandon_replace(Replacement& r) {
@@ -288,12 +295,12 @@ void abandon_replace(Replacement& r) {
 }
 
 bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string& path) {
-    if (should_fail(Op::Write, path)) return false;
+    if (fails(Op::Write, path)) return false;
     return std::fwrite(data, 1, n, f) == n;
 }
 
 bool move_file(const std::string& from, const std::string& to) {
-    if (should_fail(Op::Move, to)) return false;
+    if (fails(Op::Move, to)) return false;
     std::string src = local_path(from), dst = local_path(to);
     if (!exists(src)) return false;
     if (exists(dst)) {
@@ -309,7 +316,7 @@ bool move_file(const std::string& from, const std::string& to) {
 }
 
 bool delete_file(const std::string& path) {
-    if (should_fail(Op::Delete, path)) return false;
+    if (fails(Op::Delete, path)) return false;
     std::string local = local_path(path);
     if (is_dir_local(local)) return false;
     return ::unlink(local.c_str()) == 0;
@@ -353,9 +360,6 @@ void inject_failure(Op op, const std::string& path_part) { failure_rules().push_
 
 void clear_failures() { failure_rules().clear(); }
 
-namespace {
-long steps_left = 0;  // 0: no crash injected
-}
 
 void die_after_steps(long n) { steps_left = n; }
 
@@ -364,7 +368,6 @@ void step() {
 }
 
 bool should_fail(Op op, const std::string& path) {
-    step();
     const std::vector<FailureRule>& rules = failure_rules();
     if (rules.empty()) return false;
     for (const FailureRule& r : rules)

@@ -17,20 +17,28 @@ std::FILE* open_file(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+// A copy is made beside its target and then takes the target's name in one step, so a copy
+// that dies half way never leaves a cut file under the target's name. Replacing an existing
+// file also flushes the copy to disk first.
 bool copy_file(const std::string& from, const std::string& to, bool fail_if_exists) {
     DWORD attr = GetFileAttributesA(to.c_str());
-    if (fail_if_exists || attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY))
-        return CopyFileA(from.c_str(), to.c_str(), fail_if_exists ? TRUE : FALSE) != 0;
-    // An existing file is replaced whole or not at all: copy beside it, then swap.
-    if (attr & FILE_ATTRIBUTE_READONLY) return false;
+    bool replacing = attr != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (fail_if_exists || (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))))
+        return false;
     std::string temp = to + kReplaceSuffix;
     if (!CopyFileA(from.c_str(), temp.c_str(), FALSE)) return false;
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    ok = ok && MoveFileExA(temp.c_str(), to.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    bool ok = true;
+    if (replacing) {
+        HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        ok = ok && MoveFileExA(temp.c_str(), to.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    } else {
+        // Never over a file that appeared meanwhile.
+        ok = MoveFileA(temp.c_str(), to.c_str()) != 0;
+    }
     if (!ok) DeleteFileA(temp.c_str());
     return ok;
 }

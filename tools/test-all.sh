@@ -14,7 +14,7 @@ suite() {  # $1: title, then the command
 suite "native tests" ctest --test-dir "$BUILD/native" --output-on-failure
 suite "native tests under AddressSanitizer and UBSan" env ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$BUILD/asan" --output-on-failure -E native_exports
+  ctest --test-dir "$BUILD/asan" --output-on-failure -E "native_exports|crash"
 suite "Windows programs under Wine" "$ROOT/tools/test-wine.sh"
 echo "suites: $passed passed, $failed failed"
 [ $failed -eq 0 ]

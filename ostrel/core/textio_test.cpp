@@ -1,6 +1,8 @@
 // Tests of text mode and the piece-wise line reader.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform.h"
 #include "test_folder.h"
 #include "textio.h"
@@ -82,4 +84,69 @@ TEST(TextFile, ReportsAFailedWrite) {
     EXPECT_FALSE(f.write("x\n"));
     EXPECT_FALSE(f.close());
     plat::clear_failures();
+}
+
+namespace {
+
+// The reader as a byte-at-a-time model: the meaning the block reader must keep exactly.
+std::vector<std::string> ModelPieces(const std::string& bytes, size_t max) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    auto get = [&]() -> int {
+        if (i >= bytes.size()) return -1;
+        char c = bytes[i++];
+        if (c == '\r' && i < bytes.size() && bytes[i] == '\n') {
+            ++i;
+            return '\n';
+        }
+        return static_cast<unsigned char>(c);
+    };
+    for (;;) {
+        std::string line;
+        while (line.size() < max) {
+            int c = get();
+            if (c < 0) break;
+            line.push_back(char(c));
+            if (c == '\n') break;
+        }
+        if (line.empty()) return out;
+        out.push_back(line);
+    }
+}
+
+}  // namespace
+
+TEST(TextFile, BlockReaderAgreesWithTheByteModelAcrossBlockEdges) {
+    TestFolder t;
+    std::mt19937 rng(7);
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\0', 'x'};
+    for (int round = 0; round < 12; ++round) {
+        // Sizes around one and two blocks, so CR LF pairs and pieces straddle block edges.
+        size_t size = ostrel::kTextBlock * (round % 3) + (rng() % 300) + (round % 2 ? ostrel::kTextBlock - 150 : 0);
+        std::string bytes(size, 'a');
+        for (char& c : bytes) c = alphabet[rng() % (round < 6 ? 6 : 4)];
+        if (round == 0 && size > 0) bytes[ostrel::kTextBlock % size] = '\r';
+        for (size_t max : {size_t(1), size_t(3), ostrel::kLinePiece, size_t(1022)})
+            ASSERT_EQ(Pieces(t, bytes, max), ModelPieces(bytes, max)) << "round " << round << " max " << max;
+    }
+    // A long run of CR LF pairs laid exactly over a block edge.
+    std::string edge(ostrel::kTextBlock - 1, 'q');
+    edge += "\r\n\r\r\nend";
+    EXPECT_EQ(Pieces(t, edge, ostrel::kLinePiece), ModelPieces(edge, ostrel::kLinePiece));
+}
+
+TEST(TextFile, WritesLargeTextsWholeInBlocks) {
+    TestFolder t;
+    std::string text, want;
+    for (int n = 0; n < 40000; ++n) {
+        std::string line = "line " + std::to_string(n) + (n % 7 ? "\n" : "");
+        text += line;
+        want += n % 7 ? line.substr(0, line.size() - 1) + "\r\n" : line;
+    }
+    {
+        TextFile f(t.path("w"), "w");
+        for (size_t at = 0; at < text.size(); at += 1000) f.write(std::string_view(text).substr(at, 1000));
+        EXPECT_TRUE(f.close());
+    }
+    EXPECT_EQ(t.read("w"), want);
 }

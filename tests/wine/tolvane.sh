@@ -91,6 +91,17 @@ for _ in $(seq 50); do xwd -root -silent >/dev/null 2>&1 && break; sleep 0.1; do
 kill -0 $xvfb 2>/dev/null || { echo "FAIL: Xvfb :$display did not start"; exit 1; }
 end_wineserver
 
+# The pictures are read with ImageMagick itself: another program may own the name "convert".
+magick=""
+for c in convert-im6.q16 convert-im6 /usr/bin/convert convert; do
+  if "$c" -version 2>/dev/null | grep -q ImageMagick; then magick=$c; break; fi
+done
+if [ -z "$magick" ]; then
+  fail "ImageMagick's convert is missing (no convert-im6.q16, and \"convert\" is not ImageMagick):" \
+       "the screenshots cannot be analysed; tools/setup.sh installs the package imagemagick"
+fi
+convert() { [ -n "$magick" ] && "$magick" "$@"; }
+
 # How wide the white text inside the panel's bevels is on a screenshot (the panel of
 # 381 x 100 centred on 1024 x 768): about 290 pixels for "Installing Liveries ...........".
 caption_width() {

@@ -1,0 +1,107 @@
+// Tests of the safe replacement every edit writes through.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform.h"
+#include "rewrite.h"
+#include "test_folder.h"
+
+using namespace ostrel;
+
+namespace {
+
+// Rewrites f.cfg through w.tmp with every line in upper case.
+Rewrite Upper(const TestFolder& t) {
+    return RewriteFile(t.path("f.cfg"), t.path("w.tmp"), [](TextFile& in, TextFile& out) {
+        std::string line;
+        while (in.read_line(line)) {
+            for (char& c : line) c = char(std::toupper(static_cast<unsigned char>(c)));
+            out.write(line);
+        }
+    });
+}
+
+}  // namespace
+
+TEST(RewriteFile, AFailureAtAnyStepLeavesTheFileAsItWasAndNothingBeside) {
+    struct Row {
+        plat::Op op;
+        const char* part;
+        Rewrite want;
+    } rows[] = {
+        {plat::Op::Copy, "w.tmp", Rewrite::NoCopy},
+        {plat::Op::Open, "w.tmp", Rewrite::NoRead},
+        {plat::Op::OpenWrite, "f.cfg", Rewrite::NoWrite},
+        {plat::Op::Write, "f.cfg", Rewrite::WriteFailed},
+        {plat::Op::Replace, "f.cfg", Rewrite::WriteFailed},
+    };
+    for (const Row& r : rows) {
+        TestFolder t;
+        t.write("f.cfg", "one\r\ntwo\r\n");
+        plat::inject_failure(r.op, r.part);
+        EXPECT_EQ(Upper(t), r.want) << r.part;
+        plat::clear_failures();
+        EXPECT_EQ(t.read("f.cfg"), "one\r\ntwo\r\n") << r.part;
+        EXPECT_EQ(t.names(), std::vector<std::string>{"f.cfg"}) << r.part;
+    }
+    TestFolder t;
+    t.write("f.cfg", "one\r\ntwo\r\n");
+    EXPECT_EQ(Upper(t), Rewrite::Done);
+    EXPECT_EQ(t.read("f.cfg"), "ONE\r\nTWO\r\n");
+    EXPECT_EQ(t.names(), std::vector<std::string>{"f.cfg"});
+}
+
+TEST(RewriteFile, KeepsPermissionBitsAndSymbolicLinks) {
+    TestFolder t;
+    t.write("real/f.cfg", "a\r\n");
+    ::chmod(t.local("real/f.cfg").c_str(), 0640);
+    std::filesystem::create_symlink(t.local("real/f.cfg"), t.local("f.cfg"));
+    EXPECT_EQ(Upper(t), Rewrite::Done);
+    EXPECT_TRUE(std::filesystem::is_symlink(t.local("f.cfg")));
+    EXPECT_EQ(t.read("real/f.cfg"), "A\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat(t.local("real/f.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(t.exists("real/f.cfg~new"));
+}
+
+TEST(RewriteFile, RefusesAFolderAndWritesNothingBesideIt) {
+    TestFolder t;
+    t.mkdir("f.cfg");
+    EXPECT_NE(Upper(t), Rewrite::Done);
+    EXPECT_TRUE(std::filesystem::is_directory(t.local("f.cfg")));
+    EXPECT_EQ(t.names(), std::vector<std::string>{"f.cfg"});
+}
+
+TEST(WriteFileAnew, WritesExactBytesOrLeavesTheFileWhole) {
+    TestFolder t;
+    std::string bytes(3 * kTextBlock + 17, '\n');
+    bytes[5] = '\r';
+    bytes[6] = '\0';
+    t.write("list.gsl", "old");
+    EXPECT_TRUE(WriteFileAnew(t.path("list.gsl"), bytes));
+    EXPECT_EQ(t.read("list.gsl"), bytes);
+    plat::inject_failure(plat::Op::Write, "list.gsl");
+    EXPECT_FALSE(WriteFileAnew(t.path("list.gsl"), "new"));
+    plat::clear_failures();
+    EXPECT_EQ(t.read("list.gsl"), bytes);
+    EXPECT_EQ(t.names(), std::vector<std::string>{"list.gsl"});
+}
+
+TEST(CopyFile, OverAnExistingFileReplacesItWholeAndNeverClobbersWhenAsked) {
+    TestFolder t;
+    t.write("a", "new content");
+    t.write("b", "old");
+    std::filesystem::create_symlink(t.local("b"), t.local("link"));
+    EXPECT_FALSE(plat::copy_file(t.path("a"), t.path("b"), true));
+    EXPECT_EQ(t.read("b"), "old");
+    EXPECT_TRUE(plat::copy_file(t.path("a"), t.path("link"), false));
+    EXPECT_TRUE(std::filesystem::is_symlink(t.local("link")));
+    EXPECT_EQ(t.read("b"), "new content");
+    plat::inject_failure(plat::Op::Replace, "c");
+    EXPECT_FALSE(plat::copy_file(t.path("a"), t.path("c"), true));
+    plat::clear_failures();
+    EXPECT_EQ(t.names(), (std::vector<std::string>{"a", "b", "link"}));
+}

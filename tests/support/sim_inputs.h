@@ -1,0 +1,94 @@
+// sim_inputs.h -- realistic simulator files of any size, for the crash test and the benchmark.
+//
+// Every text is written as the simulators keep it: CR LF line ends, the usual key=value shape.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace siminputs {
+
+namespace fs = std::filesystem;
+
+inline void Write(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// A plain configuration-like text of about `bytes` bytes: comments, sections and key lines.
+inline std::string TextLines(size_t bytes) {
+    std::string s;
+    s.reserve(bytes + 128);
+    char line[160];
+    for (int n = 0; s.size() < bytes; ++n) {
+        if (n % 40 == 0)
+            std::snprintf(line, sizeof line, "\r\n[section.%d]\r\n; settings of part %d\r\n", n / 40, n / 40);
+        else
+            std::snprintf(line, sizeof line, "key_%05d=value %d, %d, %d ; a setting of the part\r\n",
+                          n, n * 7 % 1000, n % 13, n % 97);
+        s += line;
+    }
+    return s;
+}
+
+// A scenery.cfg with `areas` areas after its [General] part.
+inline std::string SceneryCfg(int areas) {
+    std::string s = "[General]\r\nTitle=FS9 World Scenery\r\nDescription=FS9 Scenery Data\r\n"
+                     "Clean_on_Exit=TRUE\r\n";
+    char block[512];
+    for (int a = 1; a <= areas; ++a) {
+        std::snprintf(block, sizeof block,
+                      "\r\n[Area.%03d]\r\nTitle=Addon Scenery %d\r\nLocal=Addon Scenery\\Area%d\r\n"
+                      "Layer=%d\r\nActive=TRUE\r\nRequired=FALSE\r\n",
+                      a, a, a, a);
+        s += block;
+    }
+    return s;
+}
+
+// The livery part of an aircraft.cfg: `liveries` sections, each ending in an empty line.
+inline std::string LiverySection(int n, bool header) {
+    char block[1024];
+    std::snprintf(block, sizeof block,
+                  "%stitle=Sample Aircraft Livery %d\r\nsim=sample\r\nmodel=\r\npanel=\r\nsound=\r\n"
+                  "texture=livery%d\r\nkb_checklists=sample_check\r\natc_id=N%05d\r\n"
+                  "atc_airline=SAMPLE\r\natc_flight_number=%d\r\nui_manufacturer=Sample\r\n"
+                  "ui_type=Sample 100\r\nui_variation=Livery %d\r\n"
+                  "description=A livery of the sample aircraft, number %d, with its own texture set.\r\n\r\n",
+                  header ? ("[fltsim." + std::to_string(n) + "]\r\n").c_str() : "", n, n, n, n, n, n);
+    return block;
+}
+
+// The core part: [General] and the rest, about `bytes` bytes.
+inline std::string CorePart(size_t bytes) {
+    std::string s = "[General]\r\natc_type=SAMPLE\r\natc_model=S100\r\neditable=1\r\n"
+                    "performance=Cruise speed 120 kt\r\n\r\n";
+    char line[160];
+    for (int n = 0; s.size() < bytes; ++n) {
+        if (n % 30 == 0) {
+            std::snprintf(line, sizeof line, "\r\n[contact_points_%d]\r\n", n / 30);
+            s += line;
+        }
+        std::snprintf(line, sizeof line, "point.%d=1, %d.50, %d.25, -3.10, 1600, 0, 0.5, 30.0\r\n",
+                      n % 30, n % 50, n % 20);
+        s += line;
+    }
+    return s;
+}
+
+// An aircraft folder: aircraft.cfg with `liveries` sections and a core part of about
+// `core_bytes`, a "cfg.liveryN" fragment for each livery, and core.cfg.
+inline void AircraftFolder(const fs::path& dir, int liveries, size_t core_bytes) {
+    std::string cfg;
+    for (int n = 0; n < liveries; ++n) {
+        cfg += LiverySection(n, true);
+        Write(dir / ("cfg.livery" + std::to_string(n)), LiverySection(n, false));
+    }
+    std::string core = CorePart(core_bytes);
+    Write(dir / "aircraft.cfg", cfg + core);
+    Write(dir / "core.cfg", core);
+}
+
+}  // namespace siminputs
