@@ -13,6 +13,10 @@
     X(12, "_SetSceneryCfg", SetSceneryCfg, "ssssiss")           \
     X(13, "_UnSetSceneryCfg", UnSetSceneryCfg, "ssss")          \
     X(14, "_SetSceneryCfgX", SetSceneryCfgX, "ssssissi")        \
+    X(15, "_SetSceneryVis", SetSceneryVis, "ssssi")             \
+    X(16, "_UnSetSceneryVis", UnSetSceneryVis, "ssss")          \
+    X(17, "_AddQuickCombat", AddQuickCombat, "sss")             \
+    X(18, "_RemoveQuickCombat", RemoveQuickCombat, "ss")        \
     X(19, "_AddTextToFile", AddTextToFile, "sss")               \
     X(20, "_RemoveTextFromFile", RemoveTextFromFile, "sss")     \
     X(21, "_AddFileToFile", AddFileToFile, "sss")               \

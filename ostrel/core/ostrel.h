@@ -26,6 +26,15 @@ int UnSetSceneryCfg(const char* folder, const char* local, const char* tag, cons
 int SetSceneryCfgX(const char* folder, const char* local, const char* tag, const char* title,
                    int active, const char* extra1, const char* extra2, int layer);
 
+/* Scenery visibility list (simcfg/scenery_vis.cpp) */
+int SetSceneryVis(const char* sim, const char* scenery, const char* tag, const char* text,
+                  int value);
+int UnSetSceneryVis(const char* sim, const char* scenery, const char* tag, const char* text);
+
+/* Quick combat aircraft list (simcfg/quickcombat.cpp) */
+int AddQuickCombat(const char* sim, const char* list, const char* tag);
+int RemoveQuickCombat(const char* sim, const char* tag);
+
 /* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
 int BuildAircraftCfg(const char* folder);
 int RenameExtension(const char* folder, const char* old_ext, const char* new_ext);

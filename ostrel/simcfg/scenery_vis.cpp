@@ -1,0 +1,172 @@
+// scenery_vis.cpp -- the scenery visibility list: add and remove entries of scenery\world.vis.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "format.h"
+#include "frame.h"
+#include "lines.h"
+#include "ostrel.h"
+#include "platform.h"
+#include "rewrite.h"
+#include "textio.h"
+
+using namespace ostrel;
+
+namespace {
+
+// Names built from the sim folder (and the backup tag), and the pattern an entry stores.
+constexpr const char* kVisFile = "%s\\scenery\\world.vis";
+constexpr const char* kBackupBase = "%s\\scenery\\worldvis%s";
+constexpr const char* kPattern = "%s\\*.BGL";
+
+// The list head: a 16-bit total length at 0, that length less one at 12, entries from 332.
+constexpr size_t kLengthAt = 0;
+constexpr size_t kLengthLessOneAt = 12;
+constexpr size_t kHeadSize = 332;
+// The largest list its 16-bit length field can describe.
+constexpr size_t kLargestList = 0xFFFF;
+
+// The fixed bytes that open an entry; its value byte follows them, then the pattern.
+constexpr char kEntryStart[] = {0x00, 0x01, 0x1E};
+constexpr size_t kPatternAt = 4;
+
+unsigned Get2(std::string_view image, size_t at) {
+    return unsigned(uint8_t(image[at])) | unsigned(uint8_t(image[at + 1])) << 8;
+}
+
+void Put2(std::string& image, size_t at, unsigned value) {
+    image[at] = char(uint8_t(value & 0xFF));
+    image[at + 1] = char(uint8_t((value >> 8) & 0xFF));
+}
+
+// Sets both length fields of the head for a list of `length` bytes.
+void PutLengths(std::string& image, size_t length) {
+    Put2(image, kLengthAt, unsigned(length));
+    Put2(image, kLengthLessOneAt, unsigned(length - 1));
+}
+
+// Reads the whole list into `image`. False when it cannot be opened or read, or when it is not
+// a list this code can edit safely: shorter than its head, larger than its length field can
+// say, or with a length field that disagrees with its size.
+bool ReadList(const std::string& path, std::string& image) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(plat::open_file(path, "rb"), &std::fclose);
+    if (!f) return false;
+    // One byte more than the largest list, to see a file that is too large.
+    image.assign(kLargestList + 1, '\0');
+    size_t got = 0;
+    while (got < image.size()) {
+        size_t n = std::fread(image.data() + got, 1, image.size() - got, f.get());
+        if (n == 0) break;
+        got += n;
+    }
+    if (std::ferror(f.get())) return false;
+    image.resize(got);
+    return got >= kHeadSize && got <= kLargestList && Get2(image, kLengthAt) == got;
+}
+
+// The names and texts of one call, refused when any would not fit a 256-byte buffer.
+struct VisNames {
+    std::string file, base, pattern;
+    bool ok = false;
+    VisNames(const char* sim, const char* scenery, const char* tag, const char* text)
+        : file(Format(kVisFile, sim)),
+          base(Format(kBackupBase, sim, tag)),
+          pattern(Format(kPattern, scenery)) {
+        ok = fits(file, pattern, std::string(text)) && (!*tag || fits(BackupName(base, 0)));
+    }
+};
+
+// Where the entry list is walked from `at`: the entry's pattern and text, and where the next
+// entry starts. The pattern is the string from entry offset 4 to its zero byte, the text runs
+// from there to the next zero byte; either stops at the end of the image.
+struct Entry {
+    std::string_view pattern, text;
+    size_t next;
+};
+
+Entry EntryAt(std::string_view image, size_t at) {
+    auto string_from = [&](size_t from) {
+        if (from >= image.size()) return std::string_view();
+        std::string_view rest = image.substr(from);
+        return rest.substr(0, rest.find('\0'));
+    };
+    Entry e;
+    e.pattern = string_from(at + kPatternAt);
+    size_t text_at = at + kPatternAt + e.pattern.size() + 1;
+    e.text = string_from(text_at);
+    e.next = std::min(text_at + e.text.size(), image.size());
+    return e;
+}
+
+}  // namespace
+
+// Inserts an entry for every ".BGL" file of `scenery` at the front of sim\scenery\world.vis:
+// 0x00 0x01 0x1E, the low 8 bits of `value`, the pattern scenery\*.BGL and a zero byte, then
+// `text` with no terminator of its own; both length fields of the head grow with it. Keeps a
+// numbered backup sim\scenery\worldvis+tag.NNN first when the tag is not empty. 1 when the
+// entry was inserted; 0 when world.vis cannot be read or written (it is then unchanged), when
+// it is damaged (shorter than its 332-byte head, its length field not its size) or would grow
+// past 65535 bytes, or when a name, the pattern or the text would exceed 255 characters. A
+// refused call makes no backup.
+extern "C" int SetSceneryVis(const char* sim, const char* scenery, const char* tag,
+                             const char* text, int value) {
+    if (!Given(sim, scenery, tag, text)) return 0;
+    VisNames names(sim, scenery, tag, text);
+    if (!names.ok) return 0;
+    std::string old;
+    if (!ReadList(names.file, old)) return 0;
+    std::string_view pattern = names.pattern, entry_text = text;
+    size_t length = old.size() + pattern.size() + entry_text.size() + 5;
+    if (length > kLargestList) return 0;
+
+    if (*tag) BackupFile(names.file, names.base);  // a failed backup is ignored
+
+    std::string image;
+    image.reserve(length);
+    image.append(old, 0, kHeadSize);
+    PutLengths(image, length);
+    image.append(kEntryStart, sizeof kEntryStart);
+    image += char(uint8_t(unsigned(value) & 0xFF));
+    image.append(pattern);
+    image += '\0';
+    image.append(entry_text);
+    image.append(old, kHeadSize, std::string::npos);
+    return WriteFileAnew(names.file, image) ? 1 : 0;
+}
+
+// Removes the first entry of sim\scenery\world.vis whose pattern equals scenery\*.BGL and whose
+// text equals `text` (each by IsEqual: same length, letters in any case), and lowers both length
+// fields by its size. Then, when the tag is not empty, deletes the numbered backups
+// sim\scenery\worldvis+tag.NNN. 1 when an entry was removed; 0 when none matches, when the list
+// cannot be read or written, is damaged (as for SetSceneryVis), or a name would not fit: the
+// list and the backups are then left as they were.
+extern "C" int UnSetSceneryVis(const char* sim, const char* scenery, const char* tag,
+                               const char* text) {
+    if (!Given(sim, scenery, tag, text)) return 0;
+    VisNames names(sim, scenery, tag, text);
+    if (!names.ok) return 0;
+    std::string image;
+    if (!ReadList(names.file, image)) return 0;
+    size_t size = names.pattern.size() + std::string_view(text).size() + 5;
+    if (size > image.size() - kHeadSize) return 0;
+    size_t length = image.size() - size;
+
+    // An entry of this size that starts past `length` cannot lie within the list.
+    for (size_t at = kHeadSize; at <= length;) {
+        Entry e = EntryAt(image, at);
+        if (IsEqual(e.pattern, names.pattern) && IsEqual(e.text, text)) {
+            image.erase(at, size);
+            PutLengths(image, length);
+            if (!WriteFileAnew(names.file, image)) return 0;
+            if (*tag) RemoveBackupFile(names.base);
+            return 1;
+        }
+        if (e.next <= at) break;
+        at = e.next;
+    }
+    return 0;
+}
