@@ -27,13 +27,17 @@ constexpr char kOpenBracket = '[';
 
 bool OpensSection(const std::string& piece) { return !piece.empty() && piece[0] == kOpenBracket; }
 
-// The file and its working copy, or false when a name, or the header as a line, would not fit
-// a 256-byte buffer. A header that fits is read back in one piece.
+// A line this edit writes must come back as one piece when the file is read again, or a later
+// call would see its line end as a line of its own.
+bool ReadsWhole(const std::string& line) { return line.size() <= kLinePiece; }
+
+// The file and its working copy, or false when a name would not fit a 256-byte buffer or the
+// header would not be read back whole as a line.
 bool SectionNames(const char* folder, const char* name, const char* tag, const char* header,
                   std::string& file, std::string& copy) {
     file = Format(kSectionFile, folder, name);
     copy = Format(kWorkingCopy, folder, tag, name);
-    return fits(file, copy, Format(kHeaderLine, header));
+    return fits(file, copy) && ReadsWhole(Format(kHeaderLine, header));
 }
 
 // The edits' result: 0 when there was no fresh working copy to read, else 1 (also when the
@@ -49,15 +53,15 @@ int SectionResult(Rewrite r) {
 // (LineStart). A section runs to the next line that begins with '['. Without such a section
 // an empty line, the header and the entry are appended. Works through the working copy
 // folder\tag_name, deleted at the end; keeps no backup. 0 when the working copy cannot be made
-// fresh or read (a missing file), or when a name, the header or the entry line (its line end
-// counted) would exceed 255 characters: nothing is touched then. Otherwise 1, also when the
-// file cannot be written (it then keeps its content).
+// fresh or read (a missing file), or when a name would exceed 255 characters or the header or
+// the entry line, its line end counted, 254 (one read): nothing is touched then. Otherwise 1,
+// also when the file cannot be written (it then keeps its content).
 extern "C" int SetSectionEntry(const char* folder, const char* name, const char* tag,
                                const char* header, const char* key, const char* value) {
     if (!Given(folder, name, tag, header, key, value)) return 0;
     std::string file, copy;
     std::string entry = Format(kEntryLine, key, value);
-    if (!SectionNames(folder, name, tag, header, file, copy) || !fits(entry)) return 0;
+    if (!SectionNames(folder, name, tag, header, file, copy) || !ReadsWhole(entry)) return 0;
 
     Rewrite r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
         bool found = false, inside = false;
@@ -85,8 +89,9 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
 // the header and every line after it up to the next line that begins with '[', which stays
 // and is not itself tested against the header; comments and empty lines of the section go
 // with it. Works through folder\tag_name, deleted at the end; keeps no backup. 0 when the
-// working copy cannot be made fresh or read, or a name or the header would not fit (nothing
-// touched); otherwise 1, also when nothing matched or the file cannot be written.
+// working copy cannot be made fresh or read, or a name or the header would not fit as for
+// SetSectionEntry (nothing touched); otherwise 1, also when nothing matched or the file cannot
+// be written.
 extern "C" int RemoveSection(const char* folder, const char* name, const char* tag,
                              const char* header) {
     if (!Given(folder, name, tag, header)) return 0;

@@ -37,7 +37,8 @@ std::string_view FirstWord(std::string_view line) { return line.substr(0, line.f
 // when the working copy cannot be made or read or the file written (the file is then as it
 // was), and when the arguments are refused with nothing touched: a new line that is empty or
 // begins with a blank (it would replace the first line of the element, whatever it is), an
-// element name over 60 characters, a name over 255 or a new line over 254.
+// element name over 60 characters, a name over 255 or a new line over 253 (254 with its line
+// end: one read).
 extern "C" int SetXML(const char* file, const char* tag, const char* element, const char* line) {
     if (!Given(file, tag, element, line)) return 0;
     std::string path = file;
@@ -47,7 +48,9 @@ extern "C" int SetXML(const char* file, const char* tag, const char* element, co
     std::string open = Format(kOpenTag, element), close = Format(kCloseTag, element);
     std::string copy = Format(kWorkingCopy, file), base = Format(kBackupBase, file, tag);
     std::string written = Format(kNewLine, line);
-    if (!fits(path, copy, written) || (*tag && !fits(BackupName(base, 0)))) return 0;
+    // The new line must come back as one piece when the file is read again.
+    if (!fits(path, copy) || written.size() > kLinePiece || (*tag && !fits(BackupName(base, 0))))
+        return 0;
 
     if (*tag) BackupFile(path, base);  // a failed backup is ignored
 

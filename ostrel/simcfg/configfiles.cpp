@@ -42,6 +42,10 @@ constexpr std::string_view kCheatsHeader = "[CHEATS]";
 constexpr const char* kCheatsSection = "\n[CHEATS]\n";
 constexpr const char* kEntryLine = "%s\n";
 
+// A line this edit writes must come back as one piece when the file is read again, or a later
+// call would see its line end as a line of its own.
+bool ReadsWhole(const std::string& line) { return line.size() <= kLinePiece; }
+
 bool ExactStart(std::string_view line, std::string_view key) {
     return line.compare(0, key.size(), key) == 0;
 }
@@ -53,14 +57,15 @@ int CfgResult(Rewrite r) { return r == Rewrite::NoCopy || r == Rewrite::NoRead ?
 // One key setter. `name` is the file name argument of SetCfg, null for the fixed files.
 int SetKey(const KeySetter& s, const char* folder, const char* name, const char* tag,
            const char* key, const char* value) {
-    if (!Given(folder, tag, key, value) || (name && !Given(name))) return 0;
+    if (!Given(folder, tag, key, value)) return 0;
     std::string target = name ? Format(s.target, folder, name) : Format(s.target, folder);
     std::string copy = name ? Format(s.copy, folder, tag, name) : Format(s.copy, folder, tag);
     std::string base = Format(s.backup, folder, tag);
     std::string line = Format(kKeyLine, key, value);
-    // Every name and the new line (its line end counted) must fit a 256-byte buffer; the
-    // edit is refused before anything is touched otherwise.
-    if (!fits(target, copy, line) || (*tag && !fits(BackupName(base, 0)))) return 0;
+    // Every name must fit a 256-byte buffer and the new line must read back whole; the edit
+    // is refused before anything is touched otherwise.
+    if (!fits(target, copy) || !ReadsWhole(line) || (*tag && !fits(BackupName(base, 0))))
+        return 0;
 
     if (*tag) BackupFile(target, base);  // a failed backup is ignored
     std::string_view k = key;
@@ -84,10 +89,12 @@ int SetKey(const KeySetter& s, const char* folder, const char* name, const char*
 // With a non-empty tag a numbered backup folder\cfgcfg+tag.NNN is made first (one run of
 // numbers for every file edited under that tag). Works through folder\tag_name, deleted at the
 // end. 0 when the working copy cannot be made fresh or read (the file is missing) or when a
-// name or the new line (its line end counted) would exceed 255 characters (nothing touched);
+// name would exceed 255 characters or the new line, its line end counted, 254 (one read; so
+// key and value take at most 253 together): nothing is touched then;
 // otherwise 1, also when the file cannot be written (it then keeps its content).
 extern "C" int SetCfg(const char* folder, const char* name, const char* tag, const char* key,
                       const char* value) {
+    if (!Given(name)) return 0;  // a null name must not pass for a fixed file's
     return SetKey(kSetCfg, folder, name, tag, key, value);
 }
 
@@ -118,7 +125,7 @@ extern "C" int SetCFS2Cfg(const char* folder, const char* tag, const char* key,
 // line, "[CHEATS]" and the entry are appended. An output named cfs2.cfg edits the file in
 // place; any other leaves cfs2.cfg as it was. Works through folder\cfs2_tag.cfg, deleted at
 // the end; keeps no backup. 0 when the working copy cannot be made fresh or read (cfs2.cfg is
-// missing) or a name or the entry line would exceed 255 characters (nothing touched);
+// missing), a name would exceed 255 characters or the entry 253 (nothing touched);
 // otherwise 1, also when the output cannot be written (it then keeps its content).
 extern "C" int SetCFS2Cheat(const char* folder, const char* output, const char* tag,
                             const char* entry) {
@@ -127,7 +134,7 @@ extern "C" int SetCFS2Cheat(const char* folder, const char* output, const char* 
     std::string copy = Format(kCheatCopy, folder, tag);
     std::string target = Format(kCheatOutput, folder, output);
     std::string line = Format(kEntryLine, entry);
-    if (!fits(source, copy, target, line)) return 0;
+    if (!fits(source, copy, target) || !ReadsWhole(line)) return 0;
 
     // The output need not be the source, so this is RewriteFile's road with two names: a
     // fresh working copy of the source, read while the output is written beside itself and
