@@ -27,6 +27,13 @@ constexpr char kOpenBracket = '[';
 
 bool OpensSection(const std::string& piece) { return !piece.empty() && piece[0] == kOpenBracket; }
 
+// LineStart, with most lines of a large file turned away at their first byte (folded as
+// LineStart folds it) before the whole test.
+bool Begins(const std::string& piece, std::string_view prefix) {
+    if (!prefix.empty() && !piece.empty() && (piece[0] | 0x20) != (prefix[0] | 0x20)) return false;
+    return LineStart(piece, prefix) != 0;
+}
+
 // A line this edit writes must come back as one piece when the file is read again, or a later
 // call would see its line end as a line of its own.
 bool ReadsWhole(const std::string& line) { return line.size() <= kLinePiece; }
@@ -67,14 +74,14 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
         bool found = false, inside = false;
         std::string piece;
         while (in.read_line(piece)) {
-            if (LineStart(piece, header)) {
+            if (Begins(piece, header)) {
                 out.write(piece);
                 out.write(entry);
                 found = inside = true;
                 continue;
             }
             if (OpensSection(piece)) inside = false;
-            else if (inside && LineStart(piece, key)) continue;  // an old value of the entry
+            else if (inside && Begins(piece, key)) continue;  // an old value of the entry
             out.write(piece);
         }
         if (!found) {
@@ -101,7 +108,7 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
     Rewrite r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
         std::string piece;
         while (in.read_line(piece)) {
-            if (!LineStart(piece, header)) {
+            if (!Begins(piece, header)) {
                 out.write(piece);
                 continue;
             }
