@@ -23,8 +23,16 @@
     X(22, "_CheckFileText", CheckFileText, "ss")                \
     X(23, "_DelFileList", DelFileList, "ssi")                   \
     X(24, "_RenameFileList", RenameFileList, "ssss")            \
+    X(28, "_SetFS2000Cfg", SetFS2000Cfg, "ssss")                \
+    X(29, "_SetCFS2Cfg", SetCFS2Cfg, "ssss")                    \
+    X(30, "_SetFS2002Cfg", SetFS2002Cfg, "ssss")                \
+    X(31, "_SetCfg", SetCfg, "sssss")                           \
     X(51, "_BuildAircraftCfg", BuildAircraftCfg, "s")           \
     X(52, "_RenameExtension", RenameExtension, "sss")           \
-    X(53, "_UpdateAircraftCfg", UpdateAircraftCfg, "s")
+    X(53, "_UpdateAircraftCfg", UpdateAircraftCfg, "s")         \
+    X(54, "_SetCFS2Cheat", SetCFS2Cheat, "ssss")                \
+    X(55, "_SetSectionEntry", SetSectionEntry, "ssssss")        \
+    X(56, "_RemoveSection", RemoveSection, "ssss")              \
+    X(57, "_SetXML", SetXML, "ssss")
 
 #endif

@@ -19,6 +19,12 @@ int DelFileList(const char* list, const char* folder, int delete_list);
 int RenameFileList(const char* list, const char* folder, const char* old_suffix,
                    const char* new_suffix);
 
+/* Section and XML edits (sections.cpp, xml.cpp) */
+int SetSectionEntry(const char* folder, const char* name, const char* tag, const char* header,
+                    const char* key, const char* value);
+int RemoveSection(const char* folder, const char* name, const char* tag, const char* header);
+int SetXML(const char* file, const char* tag, const char* element, const char* line);
+
 /* Scenery library registration (simcfg/scenery.cpp) */
 int SetSceneryCfg(const char* folder, const char* local, const char* tag, const char* title,
                   int active, const char* extra1, const char* extra2);
@@ -34,6 +40,14 @@ int UnSetSceneryVis(const char* sim, const char* scenery, const char* tag, const
 /* Quick combat aircraft list (simcfg/quickcombat.cpp) */
 int AddQuickCombat(const char* sim, const char* list, const char* tag);
 int RemoveQuickCombat(const char* sim, const char* tag);
+
+/* Simulator configuration files (simcfg/configfiles.cpp) */
+int SetFS2000Cfg(const char* folder, const char* tag, const char* key, const char* value);
+int SetCFS2Cfg(const char* folder, const char* tag, const char* key, const char* value);
+int SetFS2002Cfg(const char* folder, const char* tag, const char* key, const char* value);
+int SetCfg(const char* folder, const char* name, const char* tag, const char* key,
+           const char* value);
+int SetCFS2Cheat(const char* folder, const char* output, const char* tag, const char* entry);
 
 /* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
 int BuildAircraftCfg(const char* folder);

@@ -1,0 +1,124 @@
+// sections.cpp -- INI-style sections of any text file: set one entry, remove a whole section.
+#include <string>
+#include <string_view>
+
+#include "format.h"
+#include "frame.h"
+#include "lines.h"
+#include "ostrel.h"
+#include "rewrite.h"
+#include "textio.h"
+
+using namespace ostrel;
+
+namespace {
+
+// Names built from folder, tag and file name.
+constexpr const char* kSectionFile = "%s\\%s";
+constexpr const char* kWorkingCopy = "%s\\%s_%s";
+
+// The lines an entry edit writes.
+constexpr const char* kEntryLine = "%s%s\n";     // key and value
+constexpr const char* kNewSection = "\n%s\n";    // a missing section, at the end of the file
+constexpr const char* kHeaderLine = "%s\n";      // only to measure a header as a line
+
+// The first byte of every section header.
+constexpr char kOpenBracket = '[';
+
+bool OpensSection(const std::string& piece) { return !piece.empty() && piece[0] == kOpenBracket; }
+
+// LineStart, with most lines of a large file turned away at their first byte (folded as
+// LineStart folds it) before the whole test.
+bool Begins(const std::string& piece, std::string_view prefix) {
+    if (!prefix.empty() && !piece.empty() && (piece[0] | 0x20) != (prefix[0] | 0x20)) return false;
+    return LineStart(piece, prefix) != 0;
+}
+
+// A line this edit writes must come back as one piece when the file is read again, or a later
+// call would see its line end as a line of its own.
+bool ReadsWhole(const std::string& line) { return line.size() <= kLinePiece; }
+
+// The file and its working copy, or false when a name would not fit a 256-byte buffer or the
+// header would not be read back whole as a line.
+bool SectionNames(const char* folder, const char* name, const char* tag, const char* header,
+                  std::string& file, std::string& copy) {
+    file = Format(kSectionFile, folder, name);
+    copy = Format(kWorkingCopy, folder, tag, name);
+    return fits(file, copy) && ReadsWhole(Format(kHeaderLine, header));
+}
+
+// The edits' result: 0 when there was no fresh working copy to read, else 1 (also when the
+// file could not be written, which then keeps its content).
+int SectionResult(Rewrite r) {
+    return r == Rewrite::NoCopy || r == Rewrite::NoRead ? 0 : 1;
+}
+
+}  // namespace
+
+// Sets key+value as the first line of every section of folder\name whose header line begins
+// with `header` (LineStart), dropping the lines of those sections that begin with `key`
+// (LineStart). A section runs to the next line that begins with '['. Without such a section
+// an empty line, the header and the entry are appended. Works through the working copy
+// folder\tag_name, deleted at the end; keeps no backup. 0 when the working copy cannot be made
+// fresh or read (a missing file), or when a name would exceed 255 characters or the header or
+// the entry line, its line end counted, 254 (one read): nothing is touched then. Otherwise 1,
+// also when the file cannot be written (it then keeps its content).
+extern "C" int SetSectionEntry(const char* folder, const char* name, const char* tag,
+                               const char* header, const char* key, const char* value) {
+    if (!Given(folder, name, tag, header, key, value)) return 0;
+    std::string file, copy;
+    std::string entry = Format(kEntryLine, key, value);
+    if (!SectionNames(folder, name, tag, header, file, copy) || !ReadsWhole(entry)) return 0;
+
+    Rewrite r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
+        bool found = false, inside = false;
+        std::string piece;
+        while (in.read_line(piece)) {
+            if (Begins(piece, header)) {
+                out.write(piece);
+                out.write(entry);
+                found = inside = true;
+                continue;
+            }
+            if (OpensSection(piece)) inside = false;
+            else if (inside && Begins(piece, key)) continue;  // an old value of the entry
+            out.write(piece);
+        }
+        if (!found) {
+            out.write(Format(kNewSection, header));
+            out.write(entry);
+        }
+    });
+    return SectionResult(r);
+}
+
+// Removes from folder\name every section whose header line begins with `header` (LineStart):
+// the header and every line after it up to the next line that begins with '[', which stays
+// and is not itself tested against the header; comments and empty lines of the section go
+// with it. Works through folder\tag_name, deleted at the end; keeps no backup. 0 when the
+// working copy cannot be made fresh or read, or a name or the header would not fit as for
+// SetSectionEntry (nothing touched); otherwise 1, also when nothing matched or the file cannot
+// be written.
+extern "C" int RemoveSection(const char* folder, const char* name, const char* tag,
+                             const char* header) {
+    if (!Given(folder, name, tag, header)) return 0;
+    std::string file, copy;
+    if (!SectionNames(folder, name, tag, header, file, copy)) return 0;
+
+    Rewrite r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
+        std::string piece;
+        while (in.read_line(piece)) {
+            if (!Begins(piece, header)) {
+                out.write(piece);
+                continue;
+            }
+            while (in.read_line(piece)) {
+                if (OpensSection(piece)) {
+                    out.write(piece);
+                    break;
+                }
+            }
+        }
+    });
+    return SectionResult(r);
+}
