@@ -124,6 +124,19 @@ std::string local_path(const std::string& path) {
         base = ".";
     }
     bool rooted = base.empty();
+    // Most paths name what exists letter for letter: one look at the whole path finds it
+    // without visiting each folder on the way.
+    std::string direct = rooted ? "" : base;
+    for (size_t k = i; k < path.size();) {
+        size_t j = k;
+        while (j < path.size() && path[j] != '/' && path[j] != '\\') ++j;
+        if (j > k) direct += "/" + trim_component(path.substr(k, j - k));
+        k = j + 1;
+    }
+    if (!direct.empty() && direct != "." && exists(direct)) {
+        if (!rooted && base == "." && direct.size() > 2) return direct.substr(2);
+        return direct;
+    }
     std::string cur = rooted ? "" : base;
     while (i < path.size()) {
         size_t j = i;
