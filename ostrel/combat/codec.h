@@ -61,6 +61,8 @@ double GetLon32(ByteReader& in);
 // A double truncated toward zero to a 64-bit integer, reduced to its low 32 bits. A value out
 // of the 64-bit range (or not a number) gives 0, as the x87 conversion's "indefinite" does.
 int32_t Trunc32(double x);
+// The same for a value carried in extended precision.
+int32_t Trunc32L(long double x);
 // A 32-bit word read as a signed integer.
 int32_t Signed32(uint32_t w);
 
