@@ -21,6 +21,8 @@ namespace ostrel {
 class ByteReader {
 public:
     explicit ByteReader(std::string_view data) : data_(data) {}
+    // The bytes must outlive the reader: no temporaries.
+    explicit ByteReader(std::string&&) = delete;
     int get() { return pos_ < data_.size() ? static_cast<unsigned char>(data_[pos_++]) : -1; }
     // Moves to an absolute position; past the end every read gives -1.
     void seek(uint64_t pos) { pos_ = pos < data_.size() ? static_cast<size_t>(pos) : data_.size(); }

@@ -154,7 +154,8 @@ TEST(Codec, ByteHelpers) {
     EXPECT_EQ(Get2(in), -257);
     EXPECT_EQ(Get4(in), -1 - 256 - 65536 - 16777216);
     // One byte left: the second reads as -1.
-    ByteReader one(std::string("\x05", 1));
+    std::string single("\x05", 1);
+    ByteReader one(single);
     EXPECT_EQ(Get2(one), 5 - 256);
 }
 

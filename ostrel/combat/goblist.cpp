@@ -188,13 +188,25 @@ int GetGobCount(const std::string& list) {
     return Signed32(DecodeHeader(head).entryCount);
 }
 
-int GetGob(const std::string& name, const std::string& list, const std::string& gob) {
+namespace {
+int GetGobImpl(const std::string& name, const std::string& list, const std::string& gob) {
     std::string_view wanted = CName(name);
     return Extract(list, gob, !wanted.empty(),
                    [&](uint64_t, const DirEntry& e) { return e.name() == wanted; });
 }
+}  // namespace
 
-int GetGobNumber(int index, const std::string& list, const std::string& gob) {
+int GetGob(const std::string& name, const std::string& list, const std::string& gob) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return GetGobImpl(name, list, gob);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+int GetGobNumberImpl(int index, const std::string& list, const std::string& gob) {
     if (index < 0) {
         WriteFileAnew(gob, "");
         return 0;
@@ -208,8 +220,19 @@ int GetGobNumber(int index, const std::string& list, const std::string& gob) {
     if (!in.read(EntryOffset(at), kEntrySize, entry)) return WriteFileAnew(gob, ""), 0;
     return WriteObjectFile(in, DecodeEntry(entry, 0), gob);
 }
+}  // namespace
 
-int AddGob(const std::string& gob, const std::string& list) {
+int GetGobNumber(int index, const std::string& list, const std::string& gob) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return GetGobNumberImpl(index, list, gob);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+int AddGobImpl(const std::string& gob, const std::string& list) {
     std::string old, object;
     if (!ReadWhole(list, old) || !ReadWhole(gob, object)) return 0;
     ListHeader h = DecodeHeader(old);
@@ -266,8 +289,19 @@ int AddGob(const std::string& gob, const std::string& list) {
     if (!WriteFileAnew(tempgsl, whole)) return 0;
     return WriteFileAnew(list, whole) ? 1 : 0;
 }
+}  // namespace
 
-int RemGob(const std::string& name, const std::string& list) {
+int AddGob(const std::string& gob, const std::string& list) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return AddGobImpl(gob, list);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+int RemGobImpl(const std::string& name, const std::string& list) {
     std::string old;
     if (!ReadWhole(list, old)) return 0;
     ListHeader h = DecodeHeader(old);
@@ -324,6 +358,16 @@ int RemGob(const std::string& name, const std::string& list) {
     whole += head;
     if (!WriteFileAnew(tempgsl, whole)) return 0;
     return WriteFileAnew(list, whole) ? 1 : 0;
+}
+}  // namespace
+
+int RemGob(const std::string& name, const std::string& list) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return RemGobImpl(name, list);
+    } catch (...) {
+        return 0;
+    }
 }
 
 void FlushAll() {
