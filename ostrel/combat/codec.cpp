@@ -41,10 +41,16 @@ double LonUnits(double longitude) {
                                0.5L);
 }
 
-// The fraction of a 48-bit value: T((v - S(main)) x 65536) AND 0xFFFF.
+// The fraction of a 48-bit value: T((v - S(main)) x 65536) AND 0xFFFF. v - S(main) differs
+// from v's fractional part by a whole multiple of 2^32, which the low 16 bits of the truncated
+// product cannot see; the fractional part itself is exact in a double, so the result does not
+// depend on the precision the floating-point unit happens to be set to.
 int Fraction(double v, int32_t main) {
-    return static_cast<int>(static_cast<uint32_t>(TruncL((static_cast<long double>(v) - main) * 65536)) &
-                            0xFFFF);
+    long double whole = (static_cast<long double>(v) - main) * 65536;
+    if (!(whole > -9223372036854775808.0L && whole < 9223372036854775808.0L))
+        return 0;  // out of the 64-bit range: the "indefinite" integer, low bits 0
+    double fractional = v - std::trunc(v);
+    return static_cast<int>(static_cast<uint32_t>(TruncL(static_cast<long double>(fractional) * 65536)) & 0xFFFF);
 }
 
 // m + f for m >= 0, m - f for m < 0.

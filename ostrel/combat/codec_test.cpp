@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "codec.h"
@@ -78,6 +79,22 @@ TEST(Codec, StoredCoordinates) {
         Put4(bytes, main);
         ByteReader in(bytes);
         EXPECT_EQ(c.latitude ? GetLat(in) : GetLon(in), back);
+    }
+}
+
+// The stored fraction is the fractional part of v in 1/65536 units, also for longitudes whose
+// main part exceeds 2^31 (v - S(main) is then about 2^32 plus that fraction).
+TEST(Codec, LongitudeFractionIsExact) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> lon(-180.0, 180.0);
+    for (int i = 0; i < 200000; ++i) {
+        double x = lon(rng);
+        double shifted = x < 0 ? x + 360 : x;
+        double v = static_cast<double>(static_cast<long double>(shifted) *
+                                       static_cast<long double>(46603.37777777778) * 256 + 0.5L);
+        int want = static_cast<int>(std::floor((v - std::floor(v)) * 65536));
+        ASSERT_EQ(LON_FRAC48(x), want) << std::hexfloat << x;
+        ASSERT_EQ(static_cast<uint32_t>(LON_MAIN48(x)), static_cast<uint32_t>(static_cast<uint64_t>(std::floor(v))));
     }
 }
 
