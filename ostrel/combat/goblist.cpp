@@ -1,0 +1,377 @@
+// goblist.cpp -- block names and whole-file edits of object lists.
+#include "goblist.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "codec.h"
+#include "platform.h"
+#include "rewrite.h"
+
+namespace ostrel {
+
+namespace {
+
+// A file open for binary reading whose bytes past the end read as zero.
+class InFile {
+public:
+    explicit InFile(const std::string& path) {
+        f_ = plat::open_file(path, "rb");
+        if (!f_) return;
+        long n = -1;
+        if (std::fseek(f_, 0, SEEK_END) == 0) n = std::ftell(f_);
+        if (n < 0 || std::fseek(f_, 0, SEEK_SET) != 0) {
+            std::fclose(f_);
+            f_ = nullptr;
+            return;
+        }
+        size_ = static_cast<uint64_t>(n);
+    }
+    ~InFile() {
+        if (f_) std::fclose(f_);
+    }
+    InFile(const InFile&) = delete;
+    InFile& operator=(const InFile&) = delete;
+
+    explicit operator bool() const { return f_ != nullptr; }
+    uint64_t size() const { return size_; }
+
+    // n bytes from offset at, zero bytes where the file has none. False on a read error.
+    bool read(uint64_t at, size_t n, std::string& out) {
+        out.assign(n, '\0');
+        if (at >= size_ || n == 0) return true;
+        size_t have = static_cast<size_t>(std::min<uint64_t>(n, size_ - at));
+        if (std::fseek(f_, static_cast<long>(at), SEEK_SET) != 0) return false;
+        return std::fread(&out[0], 1, have, f_) == have;
+    }
+
+private:
+    std::FILE* f_ = nullptr;
+    uint64_t size_ = 0;
+};
+
+// Bytes [from, to) of a file's content, zero where the content has none.
+void AppendRange(std::string& out, std::string_view data, uint64_t from, uint64_t to) {
+    if (to <= from) return;
+    uint64_t have_end = std::min<uint64_t>(to, data.size());
+    if (from < have_end)
+        out.append(data.data() + static_cast<size_t>(from), static_cast<size_t>(have_end - from));
+    uint64_t zeros = to - std::max<uint64_t>(from, have_end);
+    out.append(static_cast<size_t>(zeros), '\0');
+}
+
+// How many bytes of [from, to) lie past the end (size) of a file.
+uint64_t PastEnd(uint64_t from, uint64_t to, uint64_t size) {
+    if (to <= from) return 0;
+    return to - std::max(from, std::min(to, size));
+}
+
+// Names compared as zero-terminated strings of unsigned bytes; a full 20-byte field ends there.
+int CompareNames(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// A name as a zero-terminated string: up to its first zero byte.
+std::string_view CName(const std::string& s) { return std::string_view(s.c_str()); }
+
+// Copies the 20-byte name field at `at` of an open file into out, with a zero byte after it.
+void CopyNameField(InFile& in, uint64_t at, char* out) {
+    std::string field;
+    if (!in.read(at, kNameField, field)) field.assign(kNameField, '\0');
+    std::memcpy(out, field.data(), kNameField);
+    out[kNameField] = '\0';
+}
+
+// The whole file, or false when it does not open or cannot be read.
+bool ReadWhole(const std::string& path, std::string& out) {
+    InFile in(path);
+    if (!in || in.size() > SIZE_MAX) return false;
+    return in.read(0, static_cast<size_t>(in.size()), out);
+}
+
+// Entries read from the directory in groups, so a long directory costs few reads.
+constexpr uint64_t kEntriesPerRead = 2048;
+
+// Writes the block of entry `e` of an open list as the object file `gob`. 0 when the entry
+// promises far more data than the list holds, or when `gob` cannot be written.
+int WriteObjectFile(InFile& list, const DirEntry& e, const std::string& gob) {
+    uint64_t from = e.blockOffset, to = from + e.blockLength;
+    std::string block;
+    if (PastEnd(from, to, list.size()) > kMaxZeroFill || !list.read(from, e.blockLength, block)) {
+        WriteFileAnew(gob, "");
+        return 0;
+    }
+    std::string out;
+    out.reserve(kObjectBlock + block.size());
+    ListHeader h = DecodeHeader(std::string_view(reinterpret_cast<const char*>(kHeaderTemplate.data()),
+                                                 kHeaderTemplate.size()));
+    h.dataEnd = e.blockLength + kObjectBlock;
+    EncodeHeader(out, h);
+    DirEntry copy = e;
+    copy.blockOffset = kObjectBlock;
+    EncodeEntry(out, copy);
+    out.append(8, '\0');
+    out += block;
+    return WriteFileAnew(gob, out) ? 1 : 0;
+}
+
+// Extracts the entry that `wanted` picks (by position and entry) into `gob`.
+template <typename Wanted>
+int Extract(const std::string& list, const std::string& gob, bool stopAtEnd, Wanted wanted) {
+    InFile in(list);
+    std::string head;
+    if (!in || !in.read(0, kHeaderSize, head)) return WriteFileAnew(gob, ""), 0;
+    ListHeader h = DecodeHeader(head);
+    // Entries past the end of the file read as all zero, each one alike: once the walk is past
+    // the end, the first of them decides for all (stopAtEnd: when none of them can match).
+    uint64_t inFile = in.size() > kHeaderSize ? (in.size() - kHeaderSize + kEntrySize - 1) / kEntrySize : 0;
+    uint64_t count = h.entryCount;
+    if (stopAtEnd) count = std::min(count, inFile + 1);
+    std::string chunk;
+    for (uint64_t first = 0; first < count; first += kEntriesPerRead) {
+        uint64_t n = std::min(kEntriesPerRead, count - first);
+        if (!in.read(EntryOffset(first), static_cast<size_t>(n * kEntrySize), chunk)) break;
+        for (uint64_t i = 0; i < n; ++i) {
+            DirEntry e = DecodeEntry(chunk, i * kEntrySize);
+            if (wanted(first + i, e)) return WriteObjectFile(in, e, gob);
+        }
+    }
+    WriteFileAnew(gob, "");
+    return 0;
+}
+
+}  // namespace
+
+void GetGobName(double latitude, double longitude, char* out) {
+    if (!out) return;
+    // Half the latitude in latitude units, bits 13 to 23.
+    uint32_t a = static_cast<uint32_t>(
+                     Trunc32L(static_cast<long double>(latitude) * 1800 * static_cast<long double>(30.869598))) &
+                 0xFFE000u;
+    // The longitude as a 32-bit angle.
+    if (longitude < 0) longitude = Double(static_cast<long double>(longitude) + 360);
+    int32_t u = Trunc32L(4294967296.0L * static_cast<long double>(longitude) / 360);
+    // The top 11 bits of u, read as signed and shifted arithmetically, moved up one place.
+    int32_t top = u >= 0 ? u / (1 << 21) : -((-(u + 1)) / (1 << 21)) - 1;
+    uint32_t b = static_cast<uint32_t>(top * 2) & 0xFFFu;
+    std::snprintf(out, 11, "%6.6x.gob", static_cast<unsigned>(a | b));
+}
+
+void GetGobNameGob(const std::string& gob, char* out) {
+    if (!out) return;
+    InFile in(gob);
+    if (!in) return;
+    CopyNameField(in, EntryOffset(0) + 12, out);
+}
+
+void GetGobNameNumber(int index, const std::string& list, char* out) {
+    if (!out) return;
+    InFile in(list);
+    if (!in) return;
+    if (index < 0) {
+        std::memset(out, 0, kNameField + 1);
+        return;
+    }
+    CopyNameField(in, EntryOffset(static_cast<uint64_t>(index)) + 12, out);
+}
+
+int GetGobCount(const std::string& list) {
+    InFile in(list);
+    std::string head;
+    if (!in || !in.read(0, kHeaderSize, head)) return 0;
+    return Signed32(DecodeHeader(head).entryCount);
+}
+
+namespace {
+int GetGobImpl(const std::string& name, const std::string& list, const std::string& gob) {
+    std::string_view wanted = CName(name);
+    return Extract(list, gob, !wanted.empty(),
+                   [&](uint64_t, const DirEntry& e) { return e.name() == wanted; });
+}
+}  // namespace
+
+int GetGob(const std::string& name, const std::string& list, const std::string& gob) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return GetGobImpl(name, list, gob);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+int GetGobNumberImpl(int index, const std::string& list, const std::string& gob) {
+    if (index < 0) {
+        WriteFileAnew(gob, "");
+        return 0;
+    }
+    uint64_t at = static_cast<uint64_t>(index);
+    InFile in(list);
+    std::string head;
+    if (!in || !in.read(0, kHeaderSize, head)) return WriteFileAnew(gob, ""), 0;
+    if (at >= DecodeHeader(head).entryCount) return WriteFileAnew(gob, ""), 0;
+    std::string entry;
+    if (!in.read(EntryOffset(at), kEntrySize, entry)) return WriteFileAnew(gob, ""), 0;
+    return WriteObjectFile(in, DecodeEntry(entry, 0), gob);
+}
+}  // namespace
+
+int GetGobNumber(int index, const std::string& list, const std::string& gob) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return GetGobNumberImpl(index, list, gob);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+int AddGobImpl(const std::string& gob, const std::string& list) {
+    std::string old, object;
+    if (!ReadWhole(list, old) || !ReadWhole(gob, object)) return 0;
+    ListHeader h = DecodeHeader(old);
+    DirEntry n = DecodeEntry(object, EntryOffset(0));
+
+    // The new block goes at the first multiple of 32 at or after the old end of data plus 32.
+    uint64_t count = h.entryCount;
+    uint64_t dirEnd = EntryOffset(count);
+    uint64_t newOffset = (uint64_t(h.dataEnd) + 63) & ~uint64_t(31);
+    uint64_t newEnd = newOffset + n.blockLength;
+    // A list that would put the new block inside its own directory, or that promises far more
+    // than its file holds, is damaged: it is left as it is.
+    if (newOffset < EntryOffset(count + 1) || newEnd > 0xFFFFFFFFu) return 0;
+    uint64_t zeros = PastEnd(kHeaderSize, dirEnd, old.size()) +
+                     PastEnd(dirEnd, newOffset - kEntrySize, old.size()) +
+                     PastEnd(kObjectBlock, uint64_t(kObjectBlock) + n.blockLength, object.size());
+    if (zeros > kMaxZeroFill) return 0;
+    n.blockOffset = static_cast<uint32_t>(newOffset);
+
+    std::string head;
+    head.reserve(static_cast<size_t>(newEnd));
+    bool placed = false;
+    for (uint64_t i = 0; i < count; ++i) {
+        DirEntry e = DecodeEntry(old, EntryOffset(i));
+        int c = placed ? 1 : CompareNames(n.name(), e.name());
+        if (c == 0) {
+            // The list holds that name already: nothing is written to it.
+            WriteFileAnew(tempgslhead, head);
+            return 0;
+        }
+        if (uint64_t(e.blockOffset) + kEntrySize > 0xFFFFFFFFu) return 0;  // damaged entry
+        if (c < 0) {
+            EncodeEntry(head, n);
+            placed = true;
+        }
+        e.blockOffset += kEntrySize;
+        EncodeEntry(head, e);
+    }
+    if (!placed) EncodeEntry(head, n);
+    AppendRange(head, old, dirEnd, newOffset - kEntrySize);
+    AppendRange(head, object, kObjectBlock, uint64_t(kObjectBlock) + n.blockLength);
+    old.clear();
+    old.shrink_to_fit();
+
+    if (!WriteFileAnew(tempgslhead, head)) return 0;
+    h.dataEnd = static_cast<uint32_t>(newEnd);
+    h.entryCount += 1;
+    std::string whole;
+    whole.reserve(kHeaderSize + head.size());
+    EncodeHeader(whole, h);
+    whole += head;
+    head.clear();
+    head.shrink_to_fit();
+    if (!WriteFileAnew(tempgsl, whole)) return 0;
+    return WriteFileAnew(list, whole) ? 1 : 0;
+}
+}  // namespace
+
+int AddGob(const std::string& gob, const std::string& list) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return AddGobImpl(gob, list);
+    } catch (...) {
+        return 0;
+    }
+}
+
+namespace {
+int RemGobImpl(const std::string& name, const std::string& list) {
+    std::string old;
+    if (!ReadWhole(list, old)) return 0;
+    ListHeader h = DecodeHeader(old);
+    uint64_t count = h.entryCount;
+    uint64_t dirEnd = EntryOffset(count);
+    if (PastEnd(kHeaderSize, dirEnd, old.size()) > kMaxZeroFill) return 0;
+
+    std::string_view wanted = CName(name);
+    uint64_t r = count;
+    DirEntry found;
+    for (uint64_t i = 0; i < count; ++i) {
+        DirEntry e = DecodeEntry(old, EntryOffset(i));
+        if (e.name() == wanted) {
+            r = i;
+            found = e;
+            break;
+        }
+    }
+    if (r == count) {
+        WriteFileAnew(tempgslhead, "");
+        return 0;
+    }
+    uint64_t o = found.blockOffset;
+    uint64_t p = (uint64_t(found.blockLength) + 31) & ~uint64_t(31);
+    // The removed block must lie after the directory, and the list's end of data must cover
+    // what is taken out; otherwise the list is damaged and stays as it is.
+    if (o < dirEnd || uint64_t(h.dataEnd) < p + kEntrySize) return 0;
+    uint64_t zeros = PastEnd(dirEnd, o, old.size()) + PastEnd(o + p, h.dataEnd, old.size());
+    if (zeros > kMaxZeroFill) return 0;
+
+    std::string head;
+    head.reserve(old.size());
+    for (uint64_t i = 0; i < count; ++i) {
+        DirEntry e = DecodeEntry(old, EntryOffset(i));
+        int64_t at = e.blockOffset;
+        if (o < uint64_t(at)) at -= static_cast<int64_t>(p);
+        at -= static_cast<int64_t>(kEntrySize);
+        if (i == r) continue;
+        if (at < 0) return 0;  // an entry that points into the header: damaged
+        e.blockOffset = static_cast<uint32_t>(at);
+        EncodeEntry(head, e);
+    }
+    AppendRange(head, old, dirEnd, o);
+    AppendRange(head, old, o + p, h.dataEnd);
+    old.clear();
+    old.shrink_to_fit();
+
+    if (!WriteFileAnew(tempgslhead, head)) return 0;
+    h.dataEnd = static_cast<uint32_t>(h.dataEnd - p - kEntrySize);
+    h.entryCount -= 1;
+    std::string whole;
+    whole.reserve(kHeaderSize + head.size());
+    EncodeHeader(whole, h);
+    whole += head;
+    if (!WriteFileAnew(tempgsl, whole)) return 0;
+    return WriteFileAnew(list, whole) ? 1 : 0;
+}
+}  // namespace
+
+int RemGob(const std::string& name, const std::string& list) {
+    // Memory running out on a huge file is a failure like any other, never an exception.
+    try {
+        return RemGobImpl(name, list);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void FlushAll() {
+    for (const char* path : {temp, temp1, temp2, tempgsl, tempgslhead}) plat::delete_file(path);
+}
+
+}  // namespace ostrel
