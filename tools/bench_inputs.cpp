@@ -5,6 +5,7 @@
 //   scenery.cfg                 3,000 areas
 //   aircraft/                   aircraft.cfg with 300 liveries and a 1 MB core part, a fragment
 //                               for each livery, core.cfg
+//   vis/scenery/world.vis       a visibility list of 1,500 entries (about 60 KB)
 #include <cstdio>
 
 #include "sim_inputs.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     Write(dir / "scenery.cfg", SceneryCfg(3000));
     fs::remove_all(dir / "aircraft");
     AircraftFolder(dir / "aircraft", 300, 1 << 20);
+    Write(dir / "vis" / "scenery" / "world.vis", VisList(1500));
     return 0;
 }

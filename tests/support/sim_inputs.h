@@ -92,3 +92,65 @@ inline void AircraftFolder(const fs::path& dir, int liveries, size_t core_bytes)
 }
 
 }  // namespace siminputs
+
+namespace siminputs {
+
+// An INI file of `sections` sections of 20 keys, a comment every ten sections.
+inline std::string IniFile(int sections) {
+    std::string s;
+    char line[128];
+    for (int n = 0; n < sections; ++n) {
+        if (n % 10 == 0) s += "; group " + std::to_string(n / 10) + "\r\n";
+        std::snprintf(line, sizeof line, "[Section.%04d]\r\n", n);
+        s += line;
+        for (int k = 0; k < 20; ++k) {
+            std::snprintf(line, sizeof line, "Key%02d=%d,%d,value_%d\r\n", k, n, k, (n * 31 + k) % 997);
+            s += line;
+        }
+        s += "\r\n";
+    }
+    return s;
+}
+
+// An XML document of `elements` add-on elements inside its root element.
+inline std::string XmlFile(int elements) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\r\n<SimBase.Document Type=\"Launch\">\r\n";
+    char block[256];
+    for (int n = 0; n < elements; ++n) {
+        std::snprintf(block, sizeof block,
+                      "  <Launch.Addon>\r\n    <Name>Addon %d</Name>\r\n    <Path>modules\\addon%d.dll</Path>\r\n"
+                      "  </Launch.Addon>\r\n", n, n);
+        s += block;
+    }
+    return s + "</SimBase.Document>\r\n";
+}
+
+// A quick combat aircraft list of `options` options.
+inline std::string QuickCombatList(int options) {
+    std::string s = "; quick combat aircraft\r\n";
+    char block[256];
+    for (int n = 0; n < options; ++n) {
+        std::snprintf(block, sizeof block,
+                      "[option.%d]\r\nOptionName=Fighter %d\r\nAircraft=fighter_%d\r\nSkill=%d\r\n\r\n",
+                      n, n, n, n % 4);
+        s += block;
+    }
+    return s;
+}
+
+// A visibility list: a 332-byte head with both length fields, then `entries` entries.
+inline std::string VisList(int entries) {
+    std::string body;
+    for (int n = 0; n < entries; ++n)
+        body += std::string("\x00\x01\x1E", 3) + char(n % 7 + 1) + "Addon Scenery\\Area" +
+                std::to_string(n) + "\\*.BGL" + '\0' + "Area " + std::to_string(n);
+    std::string image(332, '\0');
+    for (size_t i = 16; i < image.size(); ++i) image[i] = char(i * 7 % 251);
+    image += body;
+    size_t n = image.size();
+    image[0] = char(n & 0xFF), image[1] = char(n >> 8 & 0xFF);
+    image[12] = char((n - 1) & 0xFF), image[13] = char((n - 1) >> 8 & 0xFF);
+    return image;
+}
+
+}  // namespace siminputs

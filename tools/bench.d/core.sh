@@ -21,3 +21,19 @@ bench_rewrite "BuildAircraftCfg, 300 liveries" "$DATA/aircraft" \
   "$OSTREL BuildAircraftCfg $WORK/f >/dev/null" "$DATA/aircraft/aircraft.cfg"
 bench_rewrite "UpdateAircraftCfg, 300 liveries" "$DATA/aircraft" \
   "$OSTREL UpdateAircraftCfg $WORK/f >/dev/null" "$DATA/aircraft/aircraft.cfg"
+# The visibility list and the quick combat list (a list of 2,000 options).
+mkdir -p "$DATA/qc/Quickcom" "$DATA/vis/scenery"
+[ -s "$DATA/qc/Quickcom/qc_plane.qcb" ] ||
+  awk 'BEGIN { printf "; quick combat aircraft\r\n"
+    for (n = 0; n < 2000; n++) printf "[option.%d]\r\nOptionName=Fighter %d\r\nAircraft=fighter_%d\r\nSkill=%d\r\n\r\n", n, n, n, n % 4 }' \
+    > "$DATA/qc/Quickcom/qc_plane.qcb"
+printf '#Kelvane K-4\r\nAircraft=kelvane_k4\r\nSkill=2\r\n' > "$DATA/qc/planes.txt"
+bench_rewrite "AddQuickCombat, 2,000 options" "$DATA/qc" \
+  "$OSTREL AddQuickCombat $WORK/f $WORK/f/planes.txt T" "$DATA/qc/Quickcom/qc_plane.qcb"
+bench_rewrite "RemoveQuickCombat, 2,000 options" "$DATA/qc" \
+  "$OSTREL RemoveQuickCombat $WORK/f T" "$DATA/qc/Quickcom/qc_plane.qcb"
+[ -s "$DATA/vis/scenery/world.vis" ] || "$BUILD/release/bench_inputs" "$DATA"
+bench_rewrite "SetSceneryVis, 1,500 entries" "$DATA/vis" \
+  "$OSTREL SetSceneryVis $WORK/f 'Addon Scenery\\New' T 'New Area' 3" "$DATA/vis/scenery/world.vis"
+bench_rewrite "UnSetSceneryVis, 1,500 entries" "$DATA/vis" \
+  "$OSTREL UnSetSceneryVis $WORK/f 'Addon Scenery\\Area700' T 'Area 700'" "$DATA/vis/scenery/world.vis"
