@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""seeds.py -- writes the fuzz seed corpora from the behaviour cases' files.
+
+usage: python3 tests/fuzz/seeds.py          (from the repository root; rewrites the seeds-*
+                                             files of tests/fuzz/corpus/<target>/)
+
+Every case becomes one script input (harness.h) of the target its first call belongs to: its
+files, folders and numbered backups, then its calls (at most 8). Failure injection and the
+expected results are left out: the targets check their own properties. The object list and
+codec seeds, which no case holds yet, are built here from small lists.
+"""
+import os
+import re
+import struct
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
+SEP = b"\n@@\n"
+
+TARGETS = {
+    "text": "AddTextToFile RemoveTextFromFile AddFileToFile CheckFileText DelFileList RenameFileList",
+    "scenery": "SetSceneryCfg UnSetSceneryCfg SetSceneryCfgX",
+    "config": "SetCfg SetFS2000Cfg SetFS2002Cfg SetCFS2Cfg SetCFS2Cheat",
+    "sections": "SetSectionEntry RemoveSection SetXML",
+    "aircraft": "BuildAircraftCfg UpdateAircraftCfg RenameExtension",
+    "vis": "SetSceneryVis UnSetSceneryVis",
+    "quickcombat": "AddQuickCombat RemoveQuickCombat",
+}
+TARGET_OF = {name: t for t, names in TARGETS.items() for name in names.split()}
+
+
+def tokens(text):
+    """The words and quoted texts of a directive line, unescaped (as the case runner reads them)."""
+    out, i = [], 0
+    while i < len(text):
+        if text[i] in " \t":
+            i += 1
+            continue
+        tok = bytearray()
+        if text[i] == '"':
+            i += 1
+            while i < len(text) and text[i] != '"':
+                c = text[i]
+                i += 1
+                if c != "\\" or i >= len(text):
+                    tok += c.encode("latin-1")
+                    continue
+                e = text[i]
+                i += 1
+                if e == "x":
+                    tok.append(int(text[i:i + 2], 16))
+                    i += 2
+                else:
+                    tok += {"r": b"\r", "n": b"\n", "t": b"\t", "0": b"\0", "\\": b"\\",
+                            '"': b'"'}.get(e, b"\\" + e.encode("latin-1"))
+            i += 1
+        else:
+            while i < len(text) and text[i] not in " \t":
+                tok += text[i].encode("latin-1")
+                i += 1
+        out.append(bytes(tok))
+    return out
+
+
+def expand(b):
+    return re.sub(rb"%X(\d+)%", lambda m: b"x" * int(m.group(1)), b)
+
+
+def cases(path):
+    """(title, [(word, tokens)]) for each case of a case file."""
+    lines = open(path, encoding="latin-1").read().split("\n")
+    joined = []
+    for line in lines:
+        if line.startswith((" ", "\t")) and joined:
+            joined[-1] += line
+        elif line.strip() and not line.startswith("#"):
+            joined.append(line)
+    current = None
+    for line in joined:
+        word, _, rest = line.partition(" ")
+        if word == "case":
+            if current:
+                yield current
+            current = (rest.strip(), [])
+        elif current is not None:
+            current[1].append((word, tokens(rest)))
+    if current:
+        yield current
+
+
+def script(steps):
+    records, calls, target = [], 0, None
+    for word, t in steps:
+        if word == "file" and t:
+            records.append(b"file " + t[0] + b"\n" + expand(b"".join(t[1:])))
+        elif word == "backups" and len(t) >= 3:
+            for n in range(int(t[1]), int(t[2]) + 1):
+                records.append(b"file " + t[0] + b".%03d\n" % n + expand(b"".join(t[3:])))
+        elif word == "dir" and t:
+            records.append(b"dir " + t[0])
+        elif word == "call" and t and calls < 8:
+            name = t[0].decode("latin-1").lstrip("_")
+            target = target or TARGET_OF.get(name)
+            records.append(b"call " + b"\t".join([t[0]] + [expand(a) for a in t[1:]]))
+            calls += 1
+    return target, SEP.join(records)
+
+
+def le32(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+def gob_list(blocks):
+    """An object list of (name, block) pairs: header, directory, blocks at multiples of 32."""
+    count = len(blocks)
+    at = 24 + 32 * count
+    entries, data = b"", b""
+    for name, block in blocks:
+        at = (at + 31) & ~31
+        pad = at - (24 + 32 * count) - len(data)
+        data += b"\0" * pad + block
+        entries += le32(at) + le32(len(block)) + le32(len(block)) + name.ljust(20, b"\0")[:20]
+        at += len(block)
+    end = 24 + 32 * count + len(data)
+    head = b"BSGIAB3\0" + le32(100) + le32(count) + le32(end) + le32(2560)
+    return head + entries + data
+
+
+def gob_seeds():
+    gob = gob_list([(b"04a12e.gob", b"\x08hangar_a\xcd\xcd" + bytes(range(40)))])
+    lst = gob_list([(b"0011aa.gob", b"block one" * 3), (b"77ff00.gob", b"\x01" * 70)])
+    damaged = bytearray(lst)
+    damaged[12:16] = le32(0x40000000)
+    s = {
+        "add-get-remove": [b"file GSL/cfs2.gsl\n" + lst, b"file new.gob\n" + gob,
+                           b"call AddGob\tnew.gob\tGSL\\cfs2.gsl", b"call GetGobCount\tGSL\\cfs2.gsl",
+                           b"call GetGob\t0011aa.gob\tGSL\\cfs2.gsl\tout.gob",
+                           b"call RemGob\t77ff00.gob\tGSL\\cfs2.gsl"],
+        "numbers-and-names": [b"file a.gsl\n" + lst, b"call GetGobNumber\t1\ta.gsl\tc:\\kelgob.tmp",
+                              b"call GetGobNameNumber\t-1\ta.gsl", b"call GetGobNameNumber\t2\ta.gsl",
+                              b"call GetGobNameGob\tc:\\kelgob.tmp", b"call GetGobName\t51.5\t-0.12",
+                              b"call GetGobNumber\t-2147483648\ta.gsl\tb.gob"],
+        "damaged-count": [b"file a.gsl\n" + bytes(damaged), b"file n.gob\n" + gob,
+                          b"call AddGob\tn.gob\ta.gsl", b"call RemGob\t0011aa.gob\ta.gsl",
+                          b"call GetGobNumber\t5\ta.gsl\tx.gob"],
+        "short-list": [b"file a.gsl\n" + lst[:40], b"file n.gob\n" + gob[:70],
+                       b"call AddGob\tn.gob\ta.gsl", b"call GetGob\t0011aa.gob\ta.gsl\tx.gob"],
+        "empty-list": [b"file a.gsl\n" + gob_list([]), b"file n.gob\n" + gob,
+                       b"call AddGob\tn.gob\ta.gsl", b"call AddGob\tn.gob\ta.gsl",
+                       b"call GetGobName\tnan\tinf"],
+    }
+    return {k: SEP.join(v) for k, v in s.items()}, {"object-file": gob, "list": lst,
+                                                       "coordinates": struct.pack("<9d", 51.5, -0.12, 270.0, -89.9, 179.9, -180.0, 1e300, -1e-300, 360.0)}
+
+
+def write(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    for target in list(TARGETS) + ["goblist", "codec"]:
+        folder = os.path.join(CORPUS, target)
+        if os.path.isdir(folder):
+            for n in os.listdir(folder):
+                if n.startswith("seed-"):
+                    os.remove(os.path.join(folder, n))
+    count = 0
+    cases_dir = os.path.join(ROOT, "tests", "cases")
+    for case_file in sorted(os.listdir(cases_dir)):
+        if not case_file.endswith(".case"):
+            continue
+        for n, (title, steps) in enumerate(cases(os.path.join(cases_dir, case_file))):
+            target, data = script(steps)
+            if not target or len(data) > 16384:
+                continue
+            slug = re.sub(r"[^a-z0-9]+", "-", title.lower()).strip("-")[:40]
+            write(target, "seed-%s-%02d-%s" % (case_file[:-5], n, slug), data)
+            count += 1
+    lists, raw = gob_seeds()
+    for k, v in lists.items():
+        write("goblist", "seed-" + k, v)
+        count += 1
+    for k, v in raw.items():
+        write("codec", "seed-" + k, v)
+        count += 1
+    print("seeds.py: %d seeds written" % count, file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
