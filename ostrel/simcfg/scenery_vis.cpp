@@ -109,7 +109,8 @@ Entry EntryAt(std::string_view image, size_t at) {
 // `text` with no terminator of its own; both length fields of the head grow with it. Keeps a
 // numbered backup sim\scenery\worldvis+tag.NNN first when the tag is not empty. 1 when the
 // entry was inserted; 0 when world.vis cannot be read or written (it is then unchanged), when
-// it is damaged (shorter than its 332-byte head, its length field not its size) or would grow
+// it is damaged (shorter than its 332-byte head, its length field not its size, an entry list
+// that does not begin with the zero byte of an entry) or would grow
 // past 65535 bytes, or when a name, the pattern or the text would exceed 255 characters. A
 // refused call makes no backup.
 extern "C" int SetSceneryVis(const char* sim, const char* scenery, const char* tag,
@@ -119,6 +120,10 @@ extern "C" int SetSceneryVis(const char* sim, const char* scenery, const char* t
     if (!names.ok) return 0;
     std::string old;
     if (!ReadList(names.file, old)) return 0;
+    // The new entry's text ends at the zero byte that starts the entry behind it: an entry list
+    // that does not begin with one is damaged, and the new entry would take its first bytes
+    // into its text, where no removal could find it again.
+    if (old.size() > kHeadSize && old[kHeadSize] != '\0') return 0;
     std::string_view pattern = names.pattern, entry_text = text;
     size_t length = old.size() + pattern.size() + entry_text.size() + 5;
     if (length > kLargestList) return 0;
