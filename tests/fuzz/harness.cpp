@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,7 @@ std::vector<std::string> SplitRecords(std::string_view in) {
 }
 
 std::string Expand(std::string arg) {
+    arg.resize(std::min(arg.size(), arg.find('\0')));  // what the call sees of it
     arg = Inside(std::move(arg));
     for (size_t at; (at = arg.find("%D%")) != std::string::npos;) arg.replace(at, 3, g_folder);
     return arg;

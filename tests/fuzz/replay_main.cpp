@@ -1,6 +1,7 @@
 // replay_main.cpp -- replays the fuzz corpora as regression tests, without libFuzzer.
 //
 // usage: fuzz_replay <corpus folder> [target ...]     fuzz_replay --list   (the target names)
+//        fuzz_replay <input file> <target>            (one input, such as a crash libFuzzer kept)
 // The corpus folder holds one folder per target (tests/fuzz/corpus/<target>/*); every file is
 // run once through its target, which aborts on a broken property (and the sanitizers on a fault
 // in the asan tree). Prints how many inputs each target ran.
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         const fuzz::Target& target = targets[t];
         if (!only.empty() && std::find(only.begin(), only.end(), target.name) == only.end()) continue;
         fs::path dir = root / target.name;
+        if (fs::is_regular_file(root) && only.size() == 1) dir = root.parent_path();
         if (!fs::is_directory(dir)) {
             std::fprintf(stderr, "fuzz_replay: no corpus for target %s in %s\n", target.name,
                          root.c_str());
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
         }
         std::vector<fs::path> inputs;
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) inputs.push_back(e.path());
+            if (e.is_regular_file() && (!fs::is_regular_file(root) || e.path() == root))
+                inputs.push_back(e.path());
         std::sort(inputs.begin(), inputs.end());
         for (const fs::path& p : inputs) {
             std::ifstream in(p, std::ios::binary);

@@ -45,7 +45,12 @@ bool HasLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::s
 
 ScriptTarget TextTarget() {
     ScriptTarget t;
-    t.ops = {ExportOp("AddTextToFile"),   ExportOp("RemoveTextFromFile"),
+    t.ops = {ExportOp("AddTextToFile"),
+             // Its working copy file_tag is made fresh.
+             ExportOp("RemoveTextFromFile",
+                      [](const std::vector<std::string>& a) {
+                          return std::vector<std::string>{a[0] + "_" + a[2]};
+                      }),
              ExportOp("AddFileToFile"),   ExportOp("CheckFileText", {}, true),
              ExportOp("DelFileList"),     ExportOp("RenameFileList")};
     return t;
@@ -79,6 +84,13 @@ ScriptTarget SceneryTarget() {
         std::string added = ReadRel(rel);
         if (title.empty() || HasLineEnd(title) || HasLineEnd(c.args[1]) || !ShortLines(added))
             return;
+        // A header read right after a header is taken as its title line, so the new area is
+        // only sure to be found when no header follows another (a last line without line end
+        // that is a header, say).
+        auto lines = Lines(added);
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            if (!lines[i].empty() && lines[i][0] == '[' && !lines[i + 1].empty() && lines[i + 1][0] == '[')
+                return;
         if (TitledAreas(added, title) == 0) Fail("the new area is not found by its title");
         // The area written is found again and removed by its twin.
         if (CallOp(unset, {c.args[0], c.args[1], "", title}) != 1)
@@ -160,7 +172,8 @@ ScriptTarget SectionsTarget() {
 
 ScriptTarget AircraftTarget() {
     ScriptTarget t;
-    t.ops = {ExportOp("BuildAircraftCfg"), ExportOp("UpdateAircraftCfg", {"core.cfg"}),
+    // Aircraft.cfb is the builder's scratch file.
+    t.ops = {ExportOp("BuildAircraftCfg", {"aircraft.cfb"}), ExportOp("UpdateAircraftCfg", {"core.cfg", "aircraft.bak"}),
              ExportOp("RenameExtension")};
     return t;
 }
@@ -334,7 +347,11 @@ ScriptTarget GobListTarget() {
             if (CallOp(find("GetGob"), {name, c.args[1], "c:\\check.gob"}) != 1)
                 Fail("GetGob does not find the block AddGob inserted");
             std::string back = ReadRel("check.gob");
-            if (back != ostrel::ObjectFileBytes(name, block))
+            // (the entry is carried over as it stands: its second length and the bytes of its
+            // name field after the name too)
+            ostrel::DirEntry be = ostrel::DecodeEntry(back, ostrel::EntryOffset(0));
+            if (back.size() < 64 || back.substr(64) != block || be.name() != name ||
+                be.blockLength != block.size() || be.blockOffset != ostrel::kObjectBlock)
                 Fail("the block read back differs from the block inserted");
             // And removed by its name, giving the count before.
             if (CallOp(find("RemGob"), {name, c.args[1]}) != 1)
@@ -396,13 +413,18 @@ void RunCodec(const uint8_t* data, size_t size) {
         (void)ostrel::MtoE(v[0]);
         (void)ostrel::GetDeg(v[2]);
         (void)ostrel::GetMin(v[2]);
+        // Within one latitude unit: a negative latitude's fraction is stored as the low 16 bits
+        // of a negative number and reads back up to one unit off.
         if (std::isfinite(v[0]) && std::fabs(v[0]) <= 89 &&
-            std::fabs(ostrel::GetLat48(m, f) - v[0]) > 1e-6)
-            Fail("a latitude does not come back");
+            std::fabs(ostrel::GetLat48(m, f) - v[0]) > 1.0 / (3600 * 30.869598) + 1e-9)
+            Fail("a latitude does not come back: " + std::to_string(v[0]) + " -> " +
+                 std::to_string(ostrel::GetLat48(m, f)));
         if (std::isfinite(v[1]) && std::fabs(v[1]) < 179) {
             double back = ostrel::GetLon48(lm, lf);
             if (back > 180) back -= 360;
-            if (std::fabs(back - v[1]) > 1e-6) Fail("a longitude does not come back");
+            if (std::fabs(back - v[1]) > 1e-6)
+                Fail("a longitude does not come back: " + std::to_string(v[1]) + " -> " +
+                     std::to_string(back));
         }
     }
 }

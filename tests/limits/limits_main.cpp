@@ -1,0 +1,286 @@
+// limits_main.cpp -- every export with each argument in turn at its limits.
+//
+// usage: limits_test --work <folder>
+//
+// The exports and their argument kinds come from the export table (kExports), so an export
+// added to the table is tried here too. Each string argument in turn is 255, 256 and 10,000
+// bytes long, empty, and "%s%n%x"; each integer argument 0, -1, 2147483647 and -2147483648; the
+// other arguments keep the values of a call that succeeds on a small simulator tree (or plain
+// placeholders for an export without such a row). Every call runs in a fresh copy of that tree
+// in <folder>\run, the current folder; natively drive C is that folder too (OSTREL_DRIVE_C).
+// Checked: the call returns (natively under ASan and UBSan), a name argument over 255 bytes is
+// refused with 0 and nothing in the folder changes, no name cut to 255 bytes appears, and no
+// file outside the folder is touched (the files beside it in <folder> stay as they were).
+//
+// Built twice from this one source: natively against the library, and as a 32-bit Windows
+// program that finds every export in ostrel.dll by name (tests/wine/limits.sh).
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export_list.h"
+#include "export_loader.h"
+
+namespace fs = std::filesystem;
+using namespace ostrel;
+
+namespace {
+
+// ---- The tree every call starts from --------------------------------------------------------
+
+std::string VisList() {
+    std::string head(332, '.');
+    std::string entry = std::string("\x00\x01\x1E\x05", 4) + "Scenery\\World\\*.BGL" + '\0' + "World";
+    std::string v = head + entry;
+    unsigned n = unsigned(v.size());
+    v[0] = char(n & 0xFF), v[1] = char(n >> 8), v[12] = char((n - 1) & 0xFF), v[13] = char((n - 1) >> 8);
+    return v;
+}
+
+const std::map<std::string, std::string>& Tree() {
+    static const std::map<std::string, std::string> tree = {
+        {"scenery.cfg", "[General]\r\nTitle=World\r\n\r\n[Area.001]\r\nTitle=Default\r\nLayer=1\r\n"},
+        {"scenery/world.vis", VisList()},
+        {"fs2000.cfg", "[SOUND]\r\nSOUND=0\r\n"},
+        {"fs2002.cfg", "[SOUND]\r\nSOUND=0\r\n"},
+        {"cfs2.cfg", "[SOUND]\r\nSOUND=0\r\n[CHEATS]\r\n"},
+        {"fs9.cfg", "[SOUND]\r\nSOUND=0\r\n\r\n[Weather]\r\nx=1\r\n"},
+        {"dll.xml", "<SimBase.Document>\r\n<Launch.Addon>\r\n</SimBase.Document>\r\n"},
+        {"notes.txt", "line one\r\nline two\r\n"},
+        {"list.txt", "gone.dat\r\nold.txt\r\n"},
+        {"gone.dat", "x"},
+        {"old.txt", "x"},
+        {"planes.txt", "#Kelvane Hawk\r\nPlane=hawk\r\n"},
+        {"Quickcom/qc_plane.qcb", "[option.0]\r\nOptionName=Spit\r\n"},
+        {"aircraft.cfg", "[fltsim.0]\r\ntitle=A\r\ntexture=a\r\n\r\n[General]\r\natc_type=OLD\r\n"},
+        {"core.cfg", "[General]\r\natc_type=NEW\r\n"},
+        {"texture.a/wing_l.bmp", "bmp"},
+    };
+    return tree;
+}
+
+// A call that succeeds on the tree, per function; %D% is the folder.
+const std::map<std::string, std::vector<std::string>>& BaseRows() {
+    static const std::map<std::string, std::vector<std::string>> rows = {
+        {"SetSceneryCfg", {"%D%", "Addon\\Kel", "TAG", "Kelvane", "1", "", ""}},
+        {"UnSetSceneryCfg", {"%D%", "Addon\\Kel", "TAG", "Default"}},
+        {"SetSceneryCfgX", {"%D%", "Addon\\Kel", "TAG", "Kelvane", "1", "", "", "7"}},
+        {"SetSceneryVis", {"%D%", "Addon\\Kel", "TAG", "Kelvane", "1"}},
+        {"UnSetSceneryVis", {"%D%", "Scenery\\World", "TAG", "World"}},
+        {"AddQuickCombat", {"%D%", "%D%\\planes.txt", "TAG"}},
+        {"RemoveQuickCombat", {"%D%", "TAG"}},
+        {"AddTextToFile", {"%D%\\notes.txt", "more\n", "TAG"}},
+        {"RemoveTextFromFile", {"%D%\\notes.txt", "line one\n", "TAG"}},
+        {"AddFileToFile", {"%D%\\notes.txt", "%D%\\planes.txt", "TAG"}},
+        {"CheckFileText", {"%D%\\notes.txt", "line"}},
+        {"DelFileList", {"%D%\\list.txt", "%D%", "0"}},
+        {"RenameFileList", {"%D%\\list.txt", "%D%", "", ".bak"}},
+        {"SetFS2000Cfg", {"%D%", "TAG", "SOUND=", "1"}},
+        {"SetCFS2Cfg", {"%D%", "TAG", "SOUND=", "1"}},
+        {"SetFS2002Cfg", {"%D%", "TAG", "SOUND=", "1"}},
+        {"SetCfg", {"%D%", "fs9.cfg", "TAG", "SOUND=", "1"}},
+        {"BuildAircraftCfg", {"%D%"}},
+        {"RenameExtension", {"%D%", "txt", "bak"}},
+        {"UpdateAircraftCfg", {"%D%"}},
+        {"SetCFS2Cheat", {"%D%", "cfs2.cfg", "TAG", "invulnerable=1"}},
+        {"SetSectionEntry", {"%D%", "fs9.cfg", "TAG", "[SOUND]", "SOUND=", "1"}},
+        {"RemoveSection", {"%D%", "fs9.cfg", "TAG", "[Weather]"}},
+        {"SetXML", {"%D%\\dll.xml", "TAG", "SimBase.Document", "<Launch.Addon> x"}},
+    };
+    return rows;
+}
+
+// Arguments that are texts written or compared as they stand, not names: any length is theirs
+// to take (export function, 0-based argument).
+const std::set<std::pair<std::string, int>>& TextArgs() {
+    static const std::set<std::pair<std::string, int>> texts = {
+        {"AddTextToFile", 1},       // the text appended, unchanged
+        {"CheckFileText", 1},       // a prefix looked for: a long one is not found
+        {"RemoveTextFromFile", 1},  // a line looked for: a long one matches no line
+        {"UnSetSceneryCfg", 1},     // the local path: accepted and not used
+    };
+    return texts;
+}
+
+// Arguments that only go into the names built from each line of a list: a name that would
+// not fit is skipped, and the call still gives 1 for the list it read. Nothing may change.
+const std::set<std::pair<std::string, int>>& ListNameArgs() {
+    static const std::set<std::pair<std::string, int>> args = {
+        {"DelFileList", 1}, {"RenameFileList", 1}, {"RenameFileList", 2}, {"RenameFileList", 3},
+    };
+    return args;
+}
+
+// ---- Files -----------------------------------------------------------------------------------
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const fs::path& root, const fs::path& skip = {}) {
+    Snapshot s;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!skip.empty() && it->path() == skip) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::string rel = fs::relative(it->path(), root, ec).generic_string();
+        if (it->is_directory(ec)) {
+            s[rel + "/"] = "";
+            continue;
+        }
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream b;
+        b << in.rdbuf();
+        s[rel] = b.str();
+    }
+    return s;
+}
+
+void Write(const fs::path& p, const std::string& content) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+std::string Show(const std::string& v) {
+    if (v.size() > 40) return std::to_string(v.size()) + " bytes";
+    return "\"" + v + "\"";
+}
+
+// What changed between two snapshots, or "" when nothing did.
+std::string Changes(const Snapshot& a, const Snapshot& b) {
+    std::string out;
+    for (const auto& [k, v] : a) {
+        auto it = b.find(k);
+        if (it == b.end()) out += " -" + k;
+        else if (it->second != v) out += " ~" + k;
+    }
+    for (const auto& [k, v] : b)
+        if (!a.count(k)) out += " +" + (k.size() > 60 ? k.substr(0, 60) + "..." : k);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path work;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--work") work = argv[i + 1];
+    if (work.empty()) {
+        std::fprintf(stderr, "usage: limits_test --work <folder>\n");
+        return 2;
+    }
+    work = fs::absolute(work);
+    fs::remove_all(work);
+    fs::path run = work / "run";
+    fs::create_directories(run);
+    // Files beside the test's folder, as the simulator's own would be: none may change.
+    for (const auto& [rel, content] : Tree()) Write(work / "beside" / rel, content);
+    Write(work / "outside.txt", "not to be touched\r\n");
+    fs::current_path(run);
+    std::string folder = run.string();
+#ifndef OSTREL_LOAD_DLL
+    setenv("OSTREL_DRIVE_C", folder.c_str(), 1);
+#endif
+    const Snapshot outside = Take(work, run);
+
+    const std::vector<std::string> strings = {std::string(255, 'a'), std::string(256, 'a'),
+                                              std::string(10000, 'a'), "", "%s%n%x"};
+    const std::vector<std::string> integers = {"0", "-1", "2147483647", "-2147483648"};
+    int calls = 0, failures = 0, unresolved = 0;
+    auto t0 = std::chrono::steady_clock::now();
+
+    for (const ExportInfo& e : kExports) {
+        std::string error;
+        AnyFn fn = ResolveExport(e, error);
+        if (!fn) {
+            std::printf("FAIL %s: %s\n", e.name, error.c_str());
+            ++failures, ++unresolved;
+            continue;
+        }
+        std::vector<std::string> base;
+        auto row = BaseRows().find(e.function);
+        if (row != BaseRows().end()) base = row->second;
+        for (size_t k = base.size(); k < e.arg_count(); ++k) base.push_back(e.kinds[k] == 'i' ? "1" : "x");
+
+        // The row itself must succeed, so that a refusal below is the argument's doing.
+        // (-1 stands for the row: each argument keeps its base value.)
+        for (int k = -1; k < int(e.arg_count()); ++k) {
+            if (k < 0 && row == BaseRows().end()) continue;
+            const std::vector<std::string> one = {""};
+            const auto& values = k < 0                ? one
+                                 : e.kinds[k] == 'i' ? integers
+                                 : e.kinds[k] == 's' ? strings
+                                                     : one;
+            for (const std::string& value : values) {
+                // A fresh tree.
+                fs::current_path(work);
+                fs::remove_all(run);
+                for (const auto& [rel, content] : Tree()) Write(run / rel, content);
+                fs::current_path(run);
+                const Snapshot before = Take(run);
+
+                std::vector<std::string> args = base;
+                if (k >= 0) args[k] = value;
+                for (auto& a : args)
+                    for (size_t at; (at = a.find("%D%")) != std::string::npos;) a.replace(at, 3, folder);
+                std::vector<CallSlot> slots;
+                if (!PrepareSlots(e, args, slots, error)) {
+                    std::printf("FAIL %s: %s\n", e.name, error.c_str());
+                    ++failures;
+                    continue;
+                }
+                // A buffer argument: the room the call documents, with its first byte zero.
+                for (size_t j = 0; j < e.arg_count(); ++j)
+                    if (e.kinds[j] == 'b') slots[j].buffer.fill(0);
+                int result = e.invoke(fn, slots);
+                ++calls;
+
+                std::string what = std::string(e.name) + " argument " + std::to_string(k + 1) + " = " +
+                                   Show(value) + ": result " + std::to_string(result);
+                const Snapshot after = Take(run);
+                if (k < 0) {
+                    if (result == 0) {
+                        std::printf("FAIL %s: its base row gives 0\n", e.name);
+                        ++failures;
+                    }
+                    continue;
+                }
+                bool name_arg = e.kinds[k] == 's' && !TextArgs().count({e.function, k});
+                if (name_arg && value.size() > 255) {
+                    std::string changed = Changes(before, after);
+                    bool skips = ListNameArgs().count({e.function, k}) > 0;
+                    if ((result != 0 && !skips) || !changed.empty()) {
+                        std::printf("FAIL %s: an over-long name must be refused with 0, nothing touched;%s\n",
+                                    what.c_str(), changed.c_str());
+                        ++failures;
+                    }
+                }
+                for (const auto& [rel, content] : after)
+                    if (!before.count(rel) && rel.find(std::string(200, 'a')) != std::string::npos) {
+                        std::printf("FAIL %s: a name cut short: %zu bytes\n", what.c_str(), rel.size());
+                        ++failures;
+                    }
+                std::string stray = Changes(outside, Take(work, run));
+                if (!stray.empty()) {
+                    std::printf("FAIL %s: files outside the folder changed:%s\n", what.c_str(), stray.c_str());
+                    ++failures;
+                }
+            }
+        }
+    }
+    fs::current_path(work);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("limits: %zu exports, %d calls, %d failures (%.1f s)\n",
+                sizeof kExports / sizeof kExports[0] - unresolved, calls, failures, seconds);
+    return failures == 0 ? 0 : 1;
+}
