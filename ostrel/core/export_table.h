@@ -10,6 +10,17 @@
 #define OSTREL_EXPORT_TABLE_H
 
 #define OSTREL_EXPORT_TABLE(X)                                  \
+    X(1, "_RefreshDesktop", RefreshDesktop, "")                 \
+    X(2, "_GetAppDataFolder", GetAppDataFolder, "sb")           \
+    X(3, "_GetCommonAppDataFolder", GetCommonAppDataFolder, "sb") \
+    X(4, "_GetDocumentsFolder", GetDocumentsFolder, "sb")       \
+    X(5, "_GetDocumentsFolderFS9", GetDocumentsFolderFS9, "ssb") \
+    X(6, "_ClearFlightsFS9", ClearFlightsFS9, "s")              \
+    X(7, "_ClearFlightsFS9X", ClearFlightsFS9X, "ss")           \
+    X(8, "_ISCompareDate", ISCompareDate, "ss")                 \
+    X(9, "_CheckNet2", CheckNet2, "")                           \
+    X(10, "_CopyRoute", CopyRoute, "sss")                       \
+    X(11, "_RemoveRoute", RemoveRoute, "sss")                   \
     X(12, "_SetSceneryCfg", SetSceneryCfg, "ssssiss")           \
     X(13, "_UnSetSceneryCfg", UnSetSceneryCfg, "ssss")          \
     X(14, "_SetSceneryCfgX", SetSceneryCfgX, "ssssissi")        \
@@ -19,8 +30,12 @@
     X(22, "_CheckFileText", CheckFileText, "ss")                \
     X(23, "_DelFileList", DelFileList, "ssi")                   \
     X(24, "_RenameFileList", RenameFileList, "ssss")            \
+    X(25, "_GetTimeWithOffset", GetTimeWithOffset, "i")         \
+    X(26, "_GetFutureTime", GetFutureTime, "iii")               \
+    X(27, "_ShellFile", ShellFile, "s")                         \
     X(51, "_BuildAircraftCfg", BuildAircraftCfg, "s")           \
     X(52, "_RenameExtension", RenameExtension, "sss")           \
-    X(53, "_UpdateAircraftCfg", UpdateAircraftCfg, "s")
+    X(53, "_UpdateAircraftCfg", UpdateAircraftCfg, "s")         \
+    X(58, "_GetVer", GetVer, "si")
 
 #endif

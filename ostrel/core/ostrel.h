@@ -10,6 +10,19 @@
 extern "C" {
 #endif
 
+/* Environment queries and shell actions (environ.cpp) */
+int RefreshDesktop(void);
+int CheckNet2(void);
+int GetAppDataFolder(const char* fallback, char* buffer);
+int GetCommonAppDataFolder(const char* fallback, char* buffer);
+int GetDocumentsFolder(const char* fallback, char* buffer);
+int GetDocumentsFolderFS9(const char* fallback, const char* sim_folder, char* buffer);
+int ISCompareDate(const char* first, const char* second);
+int GetTimeWithOffset(int offset);
+int GetFutureTime(int day, int month, int year);
+int ShellFile(const char* path);
+int GetVer(const char* path, int selector);
+
 /* Text file edits (textedit.cpp) */
 int AddTextToFile(const char* file, const char* text, const char* tag);
 int RemoveTextFromFile(const char* file, const char* line, const char* tag);
@@ -25,6 +38,12 @@ int SetSceneryCfg(const char* folder, const char* local, const char* tag, const 
 int UnSetSceneryCfg(const char* folder, const char* local, const char* tag, const char* title);
 int SetSceneryCfgX(const char* folder, const char* local, const char* tag, const char* title,
                    int active, const char* extra1, const char* extra2, int layer);
+
+/* Saved flights and routes (simcfg/flights.cpp, simcfg/routes.cpp) */
+int ClearFlightsFS9X(const char* fallback, const char* sim_folder);
+int ClearFlightsFS9(const char* fallback);
+int CopyRoute(const char* sim_folder, const char* target, const char* list);
+int RemoveRoute(const char* sim_folder, const char* route, const char* list);
 
 /* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
 int BuildAircraftCfg(const char* folder);
