@@ -51,7 +51,8 @@ std::string Home() {
 // A folder of the Wine prefix: the first of the names that exists, as a drive C path.
 bool PrefixFolder(int id, std::string& path) {
     std::string user = UserName();
-    if (user.empty() || user.find_first_of("/\\") != std::string::npos) return false;
+    if (user.empty() || user == "." || user == ".." || user.find_first_of("/\\") != std::string::npos)
+        return false;
     std::string profile = "C:\\users\\" + user;
     if (!plat::is_directory(profile)) return false;
     std::vector<std::string> names;
