@@ -10,6 +10,19 @@
 extern "C" {
 #endif
 
+/* Environment queries and shell actions (environ.cpp) */
+int RefreshDesktop(void);
+int CheckNet2(void);
+int GetAppDataFolder(const char* fallback, char* buffer);
+int GetCommonAppDataFolder(const char* fallback, char* buffer);
+int GetDocumentsFolder(const char* fallback, char* buffer);
+int GetDocumentsFolderFS9(const char* fallback, const char* sim_folder, char* buffer);
+int ISCompareDate(const char* first, const char* second);
+int GetTimeWithOffset(int offset);
+int GetFutureTime(int day, int month, int year);
+int ShellFile(const char* path);
+int GetVer(const char* path, int selector);
+
 /* Text file edits (textedit.cpp) */
 int AddTextToFile(const char* file, const char* text, const char* tag);
 int RemoveTextFromFile(const char* file, const char* line, const char* tag);
@@ -48,6 +61,12 @@ int SetFS2002Cfg(const char* folder, const char* tag, const char* key, const cha
 int SetCfg(const char* folder, const char* name, const char* tag, const char* key,
            const char* value);
 int SetCFS2Cheat(const char* folder, const char* output, const char* tag, const char* entry);
+
+/* Saved flights and routes (simcfg/flights.cpp, simcfg/routes.cpp) */
+int ClearFlightsFS9X(const char* fallback, const char* sim_folder);
+int ClearFlightsFS9(const char* fallback);
+int CopyRoute(const char* sim_folder, const char* target, const char* list);
+int RemoveRoute(const char* sim_folder, const char* route, const char* list);
 
 /* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
 int BuildAircraftCfg(const char* folder);

@@ -460,10 +460,18 @@ int main(int argc, char** argv) {
             continue;
         }
         fs::path dir = work / ("c" + std::to_string(++n));
-        std::vector<std::string> problems = RunCase(c, dir);
+        std::vector<std::string> problems;
+        // A folder the runner cannot make or clear (a program a call started still holds it)
+        // fails that case alone; the cases after it still run.
+        try {
+            problems = RunCase(c, dir);
+        } catch (const fs::filesystem_error& e) {
+            problems.push_back(std::string("the case folder could not be used: ") + e.what());
+        }
         if (problems.empty()) {
             ++passed;
-            fs::remove_all(dir);
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
         } else {
             ++failed;
             std::printf("FAIL %s:%d: %s\n", c.file.c_str(), c.line, c.title.c_str());
