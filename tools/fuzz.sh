@@ -6,7 +6,8 @@
 # A target given as name:N gets N (seconds or executions) of its own instead of an even share.
 # New inputs go to build/fuzz/corpus/<target>, crashes to build/fuzz/artifacts/, and each
 # target's executions and coverage to build/fuzz/results.md. The seed corpora in
-# tests/fuzz/corpus are only read; copy an input that found a fault there as its regression.
+# tests/fuzz/corpus are copied in, never written; copy an input that found a fault there as
+# its regression (regress-<what>).
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 jobs=1
@@ -31,11 +32,13 @@ mkdir -p "$OUT/artifacts" "$OUT/logs"
 run_one() {  # $1: target, $2: its share
   local t=$1 limit
   mkdir -p "$OUT/corpus/$t"
+  # The seeds are copied in: libFuzzer writes only to the corpus under build/.
+  cp -n "$ROOT/tests/fuzz/corpus/$t"/* "$OUT/corpus/$t"/ 2>/dev/null || true
   if [ $mode = time ]; then limit=-max_total_time=$2; else limit=-runs=$2; fi
   OSTREL_FUZZ_TARGET=$t ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$OUT/tests/fuzz/ostrel_fuzz" $limit -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" \
-    "$OUT/corpus/$t" "$ROOT/tests/fuzz/corpus/$t" >"$OUT/logs/$t.log" 2>&1
+    "$OUT/corpus/$t" >"$OUT/logs/$t.log" 2>&1
 }
 
 status=0

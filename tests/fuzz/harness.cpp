@@ -126,6 +126,9 @@ void Setup() {
     if (ec) Fail("cannot make " + g_folder);
     for (char d = 'A'; d <= 'Z'; ++d)
         ::setenv((std::string("OSTREL_DRIVE_") + d).c_str(), g_folder.c_str(), 1);
+    // The home folder too (documents, saved flights, the user's folder settings).
+    ::setenv("HOME", g_folder.c_str(), 1);
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "WINEPREFIX"}) ::unsetenv(v);
     std::atexit(RemoveFolder);
     FreshFolder();
 }
@@ -245,7 +248,7 @@ int CallOp(const Op& op, const std::vector<std::string>& args, Tree* before_out)
     g_current = Describe(op, args);
     Tree before = Snapshot();
     int result = op.call(slots);
-    if (result == 0 || op.query) CheckUnchanged(op, args, before, op.query ? "query" : "failed call");
+    if ((result == 0 && !op.constant_result) || op.query) CheckUnchanged(op, args, before, op.query ? "query" : "failed call");
     g_current = saved;
     if (before_out) *before_out = std::move(before);
     return result;

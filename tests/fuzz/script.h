@@ -28,6 +28,9 @@ struct Op {
     // Set for a call that may rewrite its file in text mode on failure (its lines unchanged, line
     // ends as CR LF): files are then compared line by line.
     bool text_rewrite_on_failure = false;
+    // Calls whose result is always the same (RemoveRoute gives 0 after its deletions): no result
+    // tells a failure, so the failure property does not apply.
+    bool constant_result = false;
     // Queries: a 0 is an answer, not a failure (they must still change nothing).
     bool query = false;
 };

@@ -26,6 +26,9 @@ TARGETS = {
     "aircraft": "BuildAircraftCfg UpdateAircraftCfg RenameExtension",
     "vis": "SetSceneryVis UnSetSceneryVis",
     "quickcombat": "AddQuickCombat RemoveQuickCombat",
+    "routes": "CopyRoute RemoveRoute",
+    "environ": "GetVer ISCompareDate GetDocumentsFolderFS9 ClearFlightsFS9X ClearFlightsFS9 "
+               "GetTimeWithOffset GetFutureTime",
 }
 TARGET_OF = {name: t for t, names in TARGETS.items() for name in names.split()}
 
@@ -154,6 +157,75 @@ def gob_seeds():
                                                        "coordinates": struct.pack("<9d", 51.5, -0.12, 270.0, -89.9, 179.9, -180.0, 1e300, -1e-300, 360.0)}
 
 
+def pe_image(wide=False, version_name=1):
+    """A small image with one ".rsrc" section: a version resource (product version 4.1.2.35)."""
+    b = bytearray(0x200)
+
+    def p16(at, v):
+        b[at:at + 2] = struct.pack("<H", v & 0xFFFF)
+
+    def p32(at, v):
+        b[at:at + 4] = struct.pack("<I", v & 0xFFFFFFFF)
+    b[0:2] = b"MZ"
+    pe = 0x40
+    p32(0x3C, pe)
+    b[pe:pe + 2] = b"PE"
+    opt_size = 240 if wide else 224
+    p16(pe + 4, 0x8664 if wide else 0x14C)
+    p16(pe + 6, 1)
+    p16(pe + 20, opt_size)
+    opt = pe + 24
+    p16(opt, 0x20B if wide else 0x10B)
+    dirs = 112 if wide else 96
+    p32(opt + dirs - 4, 16)
+    p32(opt + dirs + 16, 0x1000)
+    p32(opt + dirs + 20, 0x100)
+    sec = opt + opt_size
+    b[sec:sec + 5] = b".rsrc"
+    p32(sec + 8, 0x100)
+    p32(sec + 12, 0x1000)
+    p32(sec + 16, 0x100)
+    p32(sec + 20, 0x200)
+    r = 0x200
+    b += bytearray(0x100)
+    p16(r + 14, 1)
+    p32(r + 16, 16)
+    p32(r + 20, 0x80000018)
+    p16(r + 0x18 + 14, 1)
+    p32(r + 0x18 + 16, version_name)
+    p32(r + 0x18 + 20, 0x80000030)
+    p16(r + 0x30 + 14, 1)
+    p32(r + 0x30 + 16, 0x409)
+    p32(r + 0x30 + 20, 0x48)
+    p32(r + 0x48, 0x1000 + 0x58)
+    p32(r + 0x48 + 4, 92)
+    v = r + 0x58
+    p16(v, 92)
+    p16(v + 2, 52)
+    for i, c in enumerate(b"VS_VERSION_INFO\0"):
+        p16(v + 6 + 2 * i, c)
+    fixed = v + 40
+    for k, val in enumerate([0xFEEF04BD, 0x10000, 0x00090009, 0x00090009, 0x00040001, 0x00020023]):
+        p32(fixed + 4 * k, val)
+    return bytes(b)
+
+
+def environ_seeds():
+    img = pe_image()
+    return {
+        "version-parts": [b"file x.dll\n" + img] + [b"call GetVer\tx.dll\t%d" % i for i in (0, 1, 2, 3, -1)],
+        "wide-image": [b"file y.exe\n" + pe_image(wide=True, version_name=7), b"call GetVer\ty.exe\t2",
+                       b"call GetVer\tmissing.dll\t1"],
+        "documents-fs9": [b"file fs9/language.dll\n" + img,
+                          b"file .config/user-dirs.dirs\n# written by hand\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n",
+                          b"file My Docs/Flight Simulator Files/UI Generated Flight.flt\n[Main]\n",
+                          b"call GetDocumentsFolderFS9\tshfolder.dll\t%D%\\fs9\t",
+                          b"call ClearFlightsFS9X\tshfolder.dll\t%D%\\fs9",
+                          b"call ISCompareDate\t01/02/2003\t12/31/2002",
+                          b"call GetFutureTime\t31\t12\t1999", b"call GetTimeWithOffset\t-2147483648"],
+    }
+
+
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -162,7 +234,7 @@ def write(target, name, data):
 
 
 def main():
-    for target in list(TARGETS) + ["goblist", "codec"]:
+    for target in list(TARGETS) + ["goblist", "codec", "environ"]:
         folder = os.path.join(CORPUS, target)
         if os.path.isdir(folder):
             for n in os.listdir(folder):
@@ -186,6 +258,9 @@ def main():
         count += 1
     for k, v in raw.items():
         write("codec", "seed-" + k, v)
+        count += 1
+    for k, v in environ_seeds().items():
+        write("environ", "seed-" + k, SEP.join(v))
         count += 1
     print("seeds.py: %d seeds written" % count, file=sys.stderr)
 

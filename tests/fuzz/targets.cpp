@@ -429,6 +429,28 @@ void RunCodec(const uint8_t* data, size_t size) {
     }
 }
 
+// ---- Route lists, environment queries, version resources ----------------------------------
+
+ScriptTarget RoutesTarget() {
+    ScriptTarget t;
+    t.ops = {ExportOp("CopyRoute"), ExportOp("RemoveRoute")};
+    t.ops[1].constant_result = true;  // always 0, deletions or not
+    return t;
+}
+
+// The queries read files (version resources of images, the user's folder settings under the
+// folder, which is also the home folder) and must change none; ClearFlightsFS9X deletes the
+// saved flights of the documents folder found there.
+ScriptTarget EnvironTarget() {
+    ScriptTarget t;
+    t.text_content = false;
+    t.ops = {ExportOp("GetVer", {}, true),          ExportOp("ISCompareDate", {}, true),
+             ExportOp("GetDocumentsFolderFS9", {}, true), ExportOp("GetDocumentsFolder", {}, true),
+             ExportOp("GetTimeWithOffset", {}, true), ExportOp("GetFutureTime", {}, true),
+             ExportOp("ClearFlightsFS9X"),          ExportOp("ClearFlightsFS9")};
+    return t;
+}
+
 void RunText(const uint8_t* d, size_t n) { static const auto t = TextTarget(); RunScript(t, d, n); }
 void RunScenery(const uint8_t* d, size_t n) { static const auto t = SceneryTarget(); RunScript(t, d, n); }
 void RunConfig(const uint8_t* d, size_t n) { static const auto t = ConfigTarget(); RunScript(t, d, n); }
@@ -437,11 +459,14 @@ void RunAircraft(const uint8_t* d, size_t n) { static const auto t = AircraftTar
 void RunVis(const uint8_t* d, size_t n) { static const auto t = VisTarget(); RunScript(t, d, n); }
 void RunQuickCombat(const uint8_t* d, size_t n) { static const auto t = QuickCombatTarget(); RunScript(t, d, n); }
 void RunGobList(const uint8_t* d, size_t n) { static const auto t = GobListTarget(); RunScript(t, d, n); }
+void RunRoutes(const uint8_t* d, size_t n) { static const auto t = RoutesTarget(); RunScript(t, d, n); }
+void RunEnviron(const uint8_t* d, size_t n) { static const auto t = EnvironTarget(); RunScript(t, d, n); }
 
 const Target kTargets[] = {
     {"text", RunText},         {"scenery", RunScenery},         {"config", RunConfig},
     {"sections", RunSections}, {"aircraft", RunAircraft},       {"vis", RunVis},
     {"quickcombat", RunQuickCombat}, {"codec", RunCodec},       {"goblist", RunGobList},
+    {"routes", RunRoutes},     {"environ", RunEnviron},
 };
 
 }  // namespace

@@ -120,6 +120,27 @@ const std::set<std::pair<std::string, int>>& ListNameArgs() {
     return args;
 }
 
+// Exports whose result is always the same: an over-long name gets that result, nothing touched.
+int RefusalResult(const std::string& function) {
+    static const std::map<std::string, int> always = {{"CopyRoute", 1}};
+    auto it = always.find(function);
+    return it == always.end() ? 0 : it->second;
+}
+
+// The room each buffer argument documents; bytes past it must stay as they were.
+size_t BufferRoom(const std::string& function) {
+    static const std::map<std::string, size_t> room = {
+        {"GetAppDataFolder", 260}, {"GetCommonAppDataFolder", 260}, {"GetDocumentsFolder", 260},
+        {"GetDocumentsFolderFS9", 515},
+    };
+    auto it = room.find(function);
+    return it == room.end() ? kCallBuffer : it->second;
+}
+
+// Exports not called under Wine: the file is handed to the shell, which starts the program
+// associated with it (natively a stand-in xdg-open on the PATH takes it).
+bool SkippedUnderWine(const std::string& function) { return function == "ShellFile"; }
+
 // ---- Files -----------------------------------------------------------------------------------
 
 using Snapshot = std::map<std::string, std::string>;
@@ -189,7 +210,17 @@ int main(int argc, char** argv) {
     fs::current_path(run);
     std::string folder = run.string();
 #ifndef OSTREL_LOAD_DLL
+    // Drive C, the home folder (documents, saved flights) and the programs on the PATH are the
+    // test's own: a stand-in xdg-open beside the folder that opens nothing.
     setenv("OSTREL_DRIVE_C", folder.c_str(), 1);
+    setenv("HOME", (run / "home").string().c_str(), 1);
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) unsetenv(v);
+    Write(work / "bin" / "xdg-open", "#!/bin/sh\nexit 0\n");
+    fs::permissions(work / "bin" / "xdg-open", fs::perms::owner_all);
+    setenv("PATH", ((work / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    const bool kNative = true;
+#else
+    const bool kNative = false;
 #endif
     const Snapshot outside = Take(work, run);
 
@@ -201,6 +232,10 @@ int main(int argc, char** argv) {
 
     for (const ExportInfo& e : kExports) {
         std::string error;
+        if (!kNative && SkippedUnderWine(e.function)) {
+            std::printf("skip %s under Wine: it starts programs\n", e.name);
+            continue;
+        }
         AnyFn fn = ResolveExport(e, error);
         if (!fn) {
             std::printf("FAIL %s: %s\n", e.name, error.c_str());
@@ -241,9 +276,24 @@ int main(int argc, char** argv) {
                 }
                 // A buffer argument: the room the call documents, with its first byte zero.
                 for (size_t j = 0; j < e.arg_count(); ++j)
-                    if (e.kinds[j] == 'b') slots[j].buffer.fill(0);
+                    if (e.kinds[j] == 'b') {
+                        slots[j].buffer.fill(0x55);
+                        slots[j].buffer[0] = 0;
+                    }
                 int result = e.invoke(fn, slots);
                 ++calls;
+                for (size_t j = 0; j < e.arg_count(); ++j) {
+                    if (e.kinds[j] != 'b') continue;
+                    size_t room = BufferRoom(e.function);
+                    bool ended = std::memchr(slots[j].buffer.data(), 0, room) != nullptr;
+                    bool past = false;
+                    for (size_t b = room; b < kCallBuffer; ++b) past = past || slots[j].buffer[b] != 0x55;
+                    if (!ended || past) {
+                        std::printf("FAIL %s argument %zu: the buffer of %zu bytes %s\n", e.name, j + 1, room,
+                                    past ? "was written past its end" : "holds no zero byte");
+                        ++failures;
+                    }
+                }
 
                 std::string what = std::string(e.name) + " argument " + std::to_string(k + 1) + " = " +
                                    Show(value) + ": result " + std::to_string(result);
@@ -259,8 +309,8 @@ int main(int argc, char** argv) {
                 if (name_arg && value.size() > 255) {
                     std::string changed = Changes(before, after);
                     bool skips = ListNameArgs().count({e.function, k}) > 0;
-                    if ((result != 0 && !skips) || !changed.empty()) {
-                        std::printf("FAIL %s: an over-long name must be refused with 0, nothing touched;%s\n",
+                    if ((result != RefusalResult(e.function) && !skips) || !changed.empty()) {
+                        std::printf("FAIL %s: an over-long name must be refused (0, or the export's constant result), nothing touched;%s\n",
                                     what.c_str(), changed.c_str());
                         ++failures;
                     }
