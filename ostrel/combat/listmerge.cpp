@@ -202,6 +202,7 @@ public:
         sums_.add(r, -int64_t(u.length + taken));
         u = Unit{};
         unlink(r);
+        changed_ = true;
         names_.erase(it);
         // The old bytes from o + p go only up to the end of data.
         uint64_t data_body = dataEnd_ > dir_end ? dataEnd_ - dir_end : 0;
@@ -232,16 +233,24 @@ public:
         sums_.add(s, int64_t(units_[s].length));
         link(s);
         names_[name] = s;
+        changed_ = true;
         dataEnd_ = uint32_t(new_end);
         ++count_;
         size_ = EntryOffset(count_) + body_length();
         return true;
     }
 
-    // The list as the steps leave it.
-    std::string bytes() const {
+    // Writes the list as the steps leave it into `target`, by the one-step replacement.
+    bool write(const std::string& target) const {
+        plat::Replacement r;
+        if (!plat::begin_replace(target, r)) return false;
         std::string out;
-        out.reserve(size_t(size_));
+        out.reserve(kTextBlock + kEntrySize);
+        bool ok = true;
+        auto flush = [&] {
+            ok = ok && plat::write_bytes(r.file, out.data(), out.size(), target);
+            out.clear();
+        };
         ListHeader h = header_;
         h.entryCount = uint32_t(count_);
         h.dataEnd = dataEnd_;
@@ -251,17 +260,30 @@ public:
             DirEntry e = entries_[s];
             e.blockOffset = uint32_t(dir_end + position(s));
             EncodeEntry(out, e);
+            if (out.size() >= kTextBlock) flush();
         }
-        auto put = [&out](const Unit& u) {
+        auto put = [&](const Unit& u) {
             for (const Piece& p : u.pieces) {
-                if (p.data) out.append(p.data, size_t(p.length));
-                else out.append(size_t(p.length), '\0');
+                for (uint64_t done = 0; done < p.length;) {
+                    size_t n = size_t(std::min<uint64_t>(p.length - done, kTextBlock - out.size()));
+                    if (p.data) out.append(p.data + done, n);
+                    else out.append(n, '\0');
+                    done += n;
+                    if (out.size() >= kTextBlock) flush();
+                }
             }
         };
         put(prefix_);
         for (size_t s = first_; s != kNone; s = next_[s]) put(units_[s]);
-        return out;
+        flush();
+        if (!ok) {
+            plat::abandon_replace(r);
+            return false;
+        }
+        return plat::commit_replace(r);
     }
+
+    bool changed() const { return changed_; }
 
 private:
     uint64_t position(size_t s) const { return prefix_.length + uint64_t(sums_.before(s)); }
@@ -308,6 +330,7 @@ private:
     Fenwick sums_;
     std::map<std::string, size_t> names_;
     size_t extra_ = 0, slots_used_ = 0;
+    bool changed_ = false;
 };
 
 // The same file, by path or by what the paths name.
@@ -340,11 +363,14 @@ bool Replayed(const std::string& source_bytes, const std::vector<DirEntry>& sour
         if (how == ListMerge::Merge && !replay.insert(chosen, source_bytes.data() + chosen.blockOffset))
             return false;
     }
-    // The steps need their scratch files; when one cannot be written, every step fails.
-    for (const char* scratch : {temp, tempgslhead, tempgsl})
-        if (!WriteFileAnew(scratch, "")) return true;
-    std::string result = replay.bytes();
-    if (result != target_bytes) WriteFileAnew(target, result);
+    // The steps need their scratch files; when one cannot be made, every step fails. (They
+    // are made empty here; FlushAll deletes them.)
+    for (const char* scratch : {temp, tempgslhead, tempgsl}) {
+        std::FILE* f = plat::open_file(scratch, "wb");
+        if (!f) return true;
+        std::fclose(f);
+    }
+    if (replay.changed()) replay.write(target);
     return true;
 }
 
@@ -370,7 +396,8 @@ int MergeListsStepByStep(const std::string& source, const std::string& target, L
     return n;
 }
 
-int MergeLists(const std::string& source, const std::string& target, ListMerge how) {
+int MergeLists(const std::string& source, const std::string& target, ListMerge how, bool* stepwise) {
+    if (stepwise) *stepwise = false;
     std::string source_bytes;
     ListHeader sh;
     std::vector<DirEntry> entries;
@@ -382,8 +409,10 @@ int MergeLists(const std::string& source, const std::string& target, ListMerge h
         FlushAll();
         return 0;
     }
-    if (Aliased(source, target) || !Replayed(source_bytes, entries, target, how))
+    if (Aliased(source, target) || !Replayed(source_bytes, entries, target, how)) {
+        if (stepwise) *stepwise = true;
         return MergeListsStepByStep(source, target, how);
+    }
     FlushAll();
     return int(entries.size());
 }

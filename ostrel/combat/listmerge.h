@@ -23,8 +23,10 @@ bool SoundSourceList(const std::string& list);
 // For every entry of `source`, in directory order: remove the block of its name from `target`,
 // and for Merge insert the source's block (the first of that name in the source). The scratch
 // files are deleted at the end (FlushAll). The result is the source's entry count, or 0 when
-// the source is not sound (the target then keeps every byte).
-int MergeLists(const std::string& source, const std::string& target, ListMerge how);
+// the source is not sound (the target then keeps every byte). `stepwise`, when given, tells
+// whether the steps themselves had to run.
+int MergeLists(const std::string& source, const std::string& target, ListMerge how,
+               bool* stepwise = nullptr);
 
 // The same, always by running the steps on the files one block at a time. For tests.
 int MergeListsStepByStep(const std::string& source, const std::string& target, ListMerge how);
