@@ -19,6 +19,17 @@ constexpr double kAngleUnitsPer256th = 46603.37777777778;
 constexpr double kDegreesPerAngleUnit = 8.381903171539307e-08;
 constexpr double kPi = 3.1415926535;
 
+}  // namespace
+
+// A value rounded to a double. On x87 builds the compiler may keep a double in an 80-bit
+// register, casts included; the store through a volatile makes the rounding happen.
+double Double(long double x) {
+    volatile double d = static_cast<double>(x);
+    return d;
+}
+
+namespace {
+
 // T: truncation toward zero to 64 bits, low 32 bits kept. Out of range gives the x87
 // "indefinite" integer 0x8000000000000000, whose low 32 bits are 0.
 int32_t TruncL(long double x) {
@@ -28,17 +39,15 @@ int32_t TruncL(long double x) {
 
 // v for the latitude encoding: latitude x 3600 x 30.869598, rounded to a double.
 double LatUnits(double latitude) {
-    return static_cast<double>(static_cast<long double>(latitude) * 3600 *
-                               static_cast<long double>(kLatUnitsPerSecond));
+    return Double(static_cast<long double>(latitude) * 3600 * static_cast<long double>(kLatUnitsPerSecond));
 }
 
 // v for the longitude encoding: a negative longitude has 360 added; then
 // longitude x 46603.37777777778 x 256 + 0.5, rounded to a double.
 double LonUnits(double longitude) {
-    if (longitude < 0) longitude += 360;
-    return static_cast<double>(static_cast<long double>(longitude) *
-                                   static_cast<long double>(kAngleUnitsPer256th) * 256 +
-                               0.5L);
+    if (longitude < 0) longitude = Double(static_cast<long double>(longitude) + 360);
+    return Double(static_cast<long double>(longitude) * static_cast<long double>(kAngleUnitsPer256th) * 256 +
+                  0.5L);
 }
 
 // The fraction of a 48-bit value: T((v - S(main)) x 65536) AND 0xFFFF. v - S(main) differs
@@ -49,12 +58,12 @@ int Fraction(double v, int32_t main) {
     long double whole = (static_cast<long double>(v) - main) * 65536;
     if (!(whole > -9223372036854775808.0L && whole < 9223372036854775808.0L))
         return 0;  // out of the 64-bit range: the "indefinite" integer, low bits 0
-    double fractional = v - std::trunc(v);
+    double fractional = Double(v - std::trunc(v));
     return static_cast<int>(static_cast<uint32_t>(TruncL(static_cast<long double>(fractional) * 65536)) & 0xFFFF);
 }
 
 // m + f for m >= 0, m - f for m < 0.
-double Combine(long double m, long double f) { return static_cast<double>(m >= 0 ? m + f : m - f); }
+double Combine(long double m, long double f) { return Double(m >= 0 ? m + f : m - f); }
 
 // Read four bytes from any byte source.
 template <typename Source>
@@ -157,7 +166,7 @@ double GetLon48(int main, int fraction) {
 }
 
 double Lon32(int value) {
-    return static_cast<double>(static_cast<long double>(value) * kDegreesPerAngleUnit);
+    return Double(static_cast<long double>(value) * kDegreesPerAngleUnit);
 }
 
 int LAT_MAIN48(double latitude) { return Trunc32(LatUnits(latitude)); }
@@ -176,16 +185,16 @@ int LON_FRAC48(double longitude) {
 
 namespace {
 double CosDegrees(double latitude) {
-    return std::cos(static_cast<double>(static_cast<long double>(latitude) * kPi / 180));
+    return Double(std::cos(Double(static_cast<long double>(latitude) * kPi / 180)));
 }
 }  // namespace
 
 double EtoM(double latitude) {
-    return static_cast<double>(static_cast<long double>(CosDegrees(latitude)) * 40075000 / 360);
+    return Double(static_cast<long double>(CosDegrees(latitude)) * 40075000 / 360);
 }
 
 double MtoE(double latitude) {
-    return static_cast<double>(360 / (static_cast<long double>(CosDegrees(latitude)) * 40075000));
+    return Double(360 / (static_cast<long double>(CosDegrees(latitude)) * 40075000));
 }
 
 double NtoM() { return 40007000.0 / 360; }

@@ -65,6 +65,8 @@ double GetLon32(ByteReader& in);
 int32_t Trunc32(double x);
 // The same for a value carried in extended precision.
 int32_t Trunc32L(long double x);
+// A value rounded to a double, also on x87 builds that would keep it in extended precision.
+double Double(long double x);
 // A 32-bit word read as a signed integer.
 int32_t Signed32(uint32_t w);
 

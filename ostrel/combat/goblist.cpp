@@ -155,7 +155,7 @@ void GetGobName(double latitude, double longitude, char* out) {
                      Trunc32L(static_cast<long double>(latitude) * 1800 * static_cast<long double>(30.869598))) &
                  0xFFE000u;
     // The longitude as a 32-bit angle.
-    if (longitude < 0) longitude += 360;
+    if (longitude < 0) longitude = Double(static_cast<long double>(longitude) + 360);
     int32_t u = Trunc32L(4294967296.0L * static_cast<long double>(longitude) / 360);
     // The top 11 bits of u, read as signed and shifted arithmetically, moved up one place.
     int32_t top = u >= 0 ? u / (1 << 21) : -((-(u + 1)) / (1 << 21)) - 1;
