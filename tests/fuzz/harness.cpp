@@ -290,6 +290,7 @@ void RunScript(const ScriptTarget& target, const uint8_t* data, size_t size) {
             }
             const Op* op = nullptr;
             std::string name = parts[0];
+            if (const ostrel::ExportInfo* x = ostrel::FindExport(name)) name = x->function;
             if (!name.empty() && name[0] == '_') name.erase(0, 1);
             for (const Op& o : target.ops)
                 if (o.name == name) op = &o;

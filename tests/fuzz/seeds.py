@@ -27,6 +27,10 @@ TARGETS = {
     "vis": "SetSceneryVis UnSetSceneryVis",
     "quickcombat": "AddQuickCombat RemoveQuickCombat",
     "routes": "CopyRoute RemoveRoute",
+    "layout": "GSL_Gob2Lay GSL_Lay2Gob GSL_Lays2Gob GSL_Merge_Layouts GSL_Merge_Gobs @GSL_Merge_Gobs$qpct1t1",
+    "mission": "GSL_Lay2Mis @GSL_Lay2Mis$qpct1t1 GSL_Extract_Mission GSL_Extract_Mission_Head",
+    "gsl": "GSL_AddGob GSL_GetGob GSL_RemGob GSL_Extract_Layout GSL_Insert_Layout GSL_Merge GSL_Split "
+           "GSL_Split_List @GSL_Split_List$qpct1 GSL_Extract_List AddGSL RemoveGSL",
     "environ": "GetVer ISCompareDate GetDocumentsFolderFS9 ClearFlightsFS9X ClearFlightsFS9 "
                "GetTimeWithOffset GetFutureTime",
 }
@@ -259,6 +263,31 @@ def main():
     for k, v in raw.items():
         write("codec", "seed-" + k, v)
         count += 1
+    gob = gob_list([(b"04a12e.gob", b"\x08hangar_a\xcd\xcd" + bytes(40))])
+    main = gob_list([(b"0011aa.gob", b"block one" * 3), (b"77ff00.gob", b"\x01" * 70)])
+    addon = gob_list([(b"04a12e.gob", b"\x02" * 33), (b"77ff00.gob", b"\x03" * 20)])
+    gsl = {
+        "merge-split": [b"file GSL/cfs2.gsl\n" + main, b"file add.gsl\n" + addon,
+                        b"call _AddGSL\t%D%\tTAG\tadd.gsl", b"call _GSL_Merge\tadd.gsl\tGSL\\cfs2.gsl",
+                        b"call _GSL_Split\tadd.gsl\tGSL\\cfs2.gsl", b"call _RemoveGSL\t%D%\tTAG\tadd.gsl"],
+        "layouts-of-a-list": [b"file a.gsl\n" + main, b"file n.gob\n" + gob,
+                              b"call _GSL_AddGob\tn.gob\ta.gsl",
+                              b"call _GSL_Extract_Layout\t04a12e.gob\ta.gsl\tx.lay",
+                              b"call _GSL_Insert_Layout\ta.gsl\tx.lay",
+                              b"call _GSL_GetGob\t04a12e.gob\ta.gsl\tback.gob",
+                              b"call _GSL_RemGob\t0011aa.gob\ta.gsl"],
+        "name-lists": [b"file a.gsl\n" + main, b"file names.txt\n0011aa.gob\r\n77ff00.gob\r\n",
+                       b"call _GSL_Extract_List\tnames.txt\ta.gsl\tout.gsl",
+                       b"call @GSL_Split_List$qpct1\tnames.txt\ta.gsl"],
+    }
+    for k, v in gsl.items():
+        write("gsl", "seed-" + k, SEP.join(v))
+        count += 1
+    mission = [b"file a.gsl\n" + main, b"file n.gob\n" + gob, b"call _GSL_AddGob\tn.gob\ta.gsl",
+               b"call _GSL_Extract_Mission\t04a12e.gob\ta.gsl\tm.mis\tTitle",
+               b"call _GSL_Extract_Mission_Head\t04a12e.gob\ta.gsl\th.mis\tTitle\tlayer"]
+    write("mission", "seed-of-a-list", SEP.join(mission))
+    count += 1
     for k, v in environ_seeds().items():
         write("environ", "seed-" + k, SEP.join(v))
         count += 1

@@ -451,6 +451,77 @@ ScriptTarget EnvironTarget() {
     return t;
 }
 
+// ---- Layouts, missions and the layout list exports ------------------------------------------
+
+// An export of the combat tools: its scratch files in the root of drive C may change whatever
+// the result, and so may its output file (argument `output`, -1 for none).
+Op CombatOp(const char* name, int output = -1) {
+    Op op = ExportOp(name);
+    op.written_on_failure = {"addgob.*", "kelgob*.tmp"};
+    if (output >= 0)
+        op.written = [output](const std::vector<std::string>& args) {
+            return std::vector<std::string>{args[output]};
+        };
+    return op;
+}
+
+ScriptTarget LayoutTarget() {
+    ScriptTarget t;
+    t.text_content = false;
+    t.ops = {CombatOp("GSL_Gob2Lay", 1), CombatOp("GSL_Lay2Gob", 1), CombatOp("GSL_Lays2Gob", 2),
+             CombatOp("GSL_Merge_Layouts", 2), CombatOp("GSL_Merge_Gobs", 0)};
+    return t;
+}
+
+ScriptTarget MissionTarget() {
+    ScriptTarget t;
+    t.text_content = false;
+    t.ops = {CombatOp("GSL_Lay2Mis", 1), CombatOp("GSL_Extract_Mission", 2),
+             CombatOp("GSL_Extract_Mission_Head", 2)};
+    return t;
+}
+
+// The block names of a list (at most the first 4096 entries).
+std::vector<std::string> BlockNames(const std::string& list) {
+    std::vector<std::string> names;
+    uint32_t count = ostrel::DecodeHeader(list).entryCount;
+    for (uint64_t i = 0; i < count && i < 4096; ++i)
+        names.emplace_back(ostrel::DecodeEntry(list, ostrel::EntryOffset(i)).name());
+    return names;
+}
+
+ScriptTarget GslTarget() {
+    ScriptTarget t;
+    t.text_content = false;
+    t.ops = {CombatOp("GSL_AddGob"),         CombatOp("GSL_GetGob", 2),
+             CombatOp("GSL_RemGob"),         CombatOp("GSL_Extract_Layout", 2),
+             // A block of the layout's name is taken out before the insertion is tried.
+             CombatOp("GSL_Insert_Layout", 0), CombatOp("GSL_Merge"),
+             CombatOp("GSL_Split"),          CombatOp("GSL_Split_List"),
+             CombatOp("GSL_Extract_List", 2), CombatOp("AddGSL"),
+             CombatOp("RemoveGSL")};
+    t.ops[7].constant_result = true;  // GSL_Split_List: always 0
+    static const Op get = CombatOp("GSL_GetGob", 2);
+    t.after = [](Call& c, const Tree& before) {
+        if (c.result <= 0 || (c.op->name != "GSL_Merge" && c.op->name != "GSL_Split")) return;
+        // Every block of the source is in the target after a merge, none after a split.
+        std::string sourceRel = Rel(c.args[0]), targetRel = Rel(c.args[1]);
+        if (sourceRel == targetRel) return;
+        auto source = before.find(sourceRel);
+        if (source == before.end()) Fail("a merge from a source that was not there");
+        std::string target = ReadRel(targetRel);
+        bool merge = c.op->name == "GSL_Merge";
+        for (const std::string& name : BlockNames(source->second)) {
+            if (name.empty()) continue;
+            int found = CallOp(get, {name, c.args[1], "c:\\check.gob"});
+            if (merge && found != 1) Fail("a merged block is not found in the target: " + name);
+            if (!merge && found != 0) Fail("a split block is still in the target: " + name);
+        }
+        WriteRel(targetRel, target);
+    };
+    return t;
+}
+
 void RunText(const uint8_t* d, size_t n) { static const auto t = TextTarget(); RunScript(t, d, n); }
 void RunScenery(const uint8_t* d, size_t n) { static const auto t = SceneryTarget(); RunScript(t, d, n); }
 void RunConfig(const uint8_t* d, size_t n) { static const auto t = ConfigTarget(); RunScript(t, d, n); }
@@ -461,12 +532,16 @@ void RunQuickCombat(const uint8_t* d, size_t n) { static const auto t = QuickCom
 void RunGobList(const uint8_t* d, size_t n) { static const auto t = GobListTarget(); RunScript(t, d, n); }
 void RunRoutes(const uint8_t* d, size_t n) { static const auto t = RoutesTarget(); RunScript(t, d, n); }
 void RunEnviron(const uint8_t* d, size_t n) { static const auto t = EnvironTarget(); RunScript(t, d, n); }
+void RunLayout(const uint8_t* d, size_t n) { static const auto t = LayoutTarget(); RunScript(t, d, n); }
+void RunMission(const uint8_t* d, size_t n) { static const auto t = MissionTarget(); RunScript(t, d, n); }
+void RunGsl(const uint8_t* d, size_t n) { static const auto t = GslTarget(); RunScript(t, d, n); }
 
 const Target kTargets[] = {
     {"text", RunText},         {"scenery", RunScenery},         {"config", RunConfig},
     {"sections", RunSections}, {"aircraft", RunAircraft},       {"vis", RunVis},
     {"quickcombat", RunQuickCombat}, {"codec", RunCodec},       {"goblist", RunGobList},
-    {"routes", RunRoutes},     {"environ", RunEnviron},
+    {"routes", RunRoutes},     {"environ", RunEnviron},         {"layout", RunLayout},
+    {"mission", RunMission},   {"gsl", RunGsl},
 };
 
 }  // namespace
