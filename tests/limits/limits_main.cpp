@@ -16,6 +16,7 @@
 // program that finds every export in ostrel.dll by name (tests/wine/limits.sh).
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,28 @@ std::string VisList() {
     return v;
 }
 
+// An object list of (name, block) pairs: header, directory, blocks at multiples of 32.
+std::string GobList(const std::vector<std::pair<std::string, std::string>>& blocks) {
+    auto le32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+    };
+    uint32_t dirEnd = uint32_t(24 + 32 * blocks.size()), at = dirEnd;
+    std::string entries, data;
+    for (const auto& [name, block] : blocks) {
+        at = (at + 31) & ~31u;
+        data.resize(at - dirEnd, '\0');
+        data += block;
+        le32(entries, at), le32(entries, uint32_t(block.size())), le32(entries, uint32_t(block.size()));
+        std::string field = name;
+        field.resize(20, '\0');
+        entries += field;
+        at += uint32_t(block.size());
+    }
+    std::string out = std::string("BSGIAB3\0", 8);
+    le32(out, 100), le32(out, uint32_t(blocks.size())), le32(out, dirEnd + uint32_t(data.size())), le32(out, 2560);
+    return out + entries + data;
+}
+
 const std::map<std::string, std::string>& Tree() {
     static const std::map<std::string, std::string> tree = {
         {"scenery.cfg", "[General]\r\nTitle=World\r\n\r\n[Area.001]\r\nTitle=Default\r\nLayer=1\r\n"},
@@ -64,6 +87,10 @@ const std::map<std::string, std::string>& Tree() {
         {"aircraft.cfg", "[fltsim.0]\r\ntitle=A\r\ntexture=a\r\n\r\n[General]\r\natc_type=OLD\r\n"},
         {"core.cfg", "[General]\r\natc_type=NEW\r\n"},
         {"texture.a/wing_l.bmp", "bmp"},
+        {"GSL/cfs2.gsl", GobList({{"0011aa.gob", std::string(27, 'a')}, {"77ff00.gob", std::string(70, 'b')}})},
+        {"add.gsl", GobList({{"04a12e.gob", std::string(33, 'c')}, {"77ff00.gob", std::string(20, 'd')}})},
+        {"n.gob", GobList({{"04a12e.gob", std::string(40, 'e')}})},
+        {"names.txt", "0011aa.gob\r\n77ff00.gob\r\n"},
     };
     return tree;
 }
@@ -95,6 +122,14 @@ const std::map<std::string, std::vector<std::string>>& BaseRows() {
         {"SetSectionEntry", {"%D%", "fs9.cfg", "TAG", "[SOUND]", "SOUND=", "1"}},
         {"RemoveSection", {"%D%", "fs9.cfg", "TAG", "[Weather]"}},
         {"SetXML", {"%D%\\dll.xml", "TAG", "SimBase.Document", "<Launch.Addon> x"}},
+        {"GSL_AddGob", {"%D%\\n.gob", "%D%\\GSL\\cfs2.gsl"}},
+        {"GSL_GetGob", {"0011aa.gob", "%D%\\GSL\\cfs2.gsl", "%D%\\out.gob"}},
+        {"GSL_RemGob", {"0011aa.gob", "%D%\\GSL\\cfs2.gsl"}},
+        {"GSL_Merge", {"%D%\\add.gsl", "%D%\\GSL\\cfs2.gsl"}},
+        {"GSL_Split", {"%D%\\add.gsl", "%D%\\GSL\\cfs2.gsl"}},
+        {"GSL_Extract_List", {"%D%\\names.txt", "%D%\\GSL\\cfs2.gsl", "%D%\\out.gsl"}},
+        {"AddGSL", {"%D%", "TAG", "%D%\\add.gsl"}},
+        {"RemoveGSL", {"%D%", "TAG", "%D%\\add.gsl"}},
     };
     return rows;
 }
