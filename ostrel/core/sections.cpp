@@ -74,6 +74,9 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
         while (in.read_line(piece)) {
             if (Begins(piece, header)) {
                 out.write(piece);
+                // A header on the last line, without a line end, gets one, or the entry
+                // would be joined to it. (A shorter piece without LF is the file's end.)
+                if (piece.back() != '\n' && piece.size() < kLinePiece) out.write("\n");
                 out.write(entry);
                 found = inside = true;
                 continue;
