@@ -150,6 +150,9 @@ extern "C" int SetCFS2Cheat(const char* folder, const char* output, const char* 
             while (in.read_line(piece)) {
                 out.write(piece);
                 if (LineStart(piece, kCheatsHeader)) {
+                    // A header on the last line, without a line end, gets one, or the entry
+                    // would be joined to it. (A shorter piece without LF is the file's end.)
+                    if (piece.back() != '\n' && piece.size() < kLinePiece) out.write("\n");
                     out.write(line);
                     found = true;
                 }
