@@ -75,8 +75,10 @@ bool ShortLines(const std::string& text) {
 
 ScriptTarget SceneryTarget() {
     ScriptTarget t;
-    t.ops = {ExportOp("SetSceneryCfg"), ExportOp("UnSetSceneryCfg"), ExportOp("SetSceneryCfgX")};
-    static const Op unset = ExportOp("UnSetSceneryCfg");
+    // The removal's working copy temp_xx is made fresh (an older one goes when it then fails).
+    t.ops = {ExportOp("SetSceneryCfg"), ExportOp("UnSetSceneryCfg", {"temp_xx"}),
+             ExportOp("SetSceneryCfgX")};
+    static const Op unset = ExportOp("UnSetSceneryCfg", {"temp_xx"});
     t.after = [](Call& c, const Tree&) {
         if (c.op->name == "UnSetSceneryCfg" || c.result != 1) return;
         const std::string& title = c.args[3];
