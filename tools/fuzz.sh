@@ -35,8 +35,11 @@ run_one() {  # $1: target, $2: its share
   # The seeds are copied in: libFuzzer writes only to the corpus under build/.
   cp -n "$ROOT/tests/fuzz/corpus/$t"/* "$OUT/corpus/$t"/ 2>/dev/null || true
   if [ $mode = time ]; then limit=-max_total_time=$2; else limit=-runs=$2; fi
+  # Inputs of a few KB; the codec reads every byte of its input, so it gets shorter ones.
+  local max_len=4096
+  [ "$t" != codec ] || max_len=1024
   OSTREL_FUZZ_TARGET=$t ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$OUT/tests/fuzz/ostrel_fuzz" $limit -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    "$OUT/tests/fuzz/ostrel_fuzz" $limit -max_len=$max_len -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$OUT/artifacts/$t-" \
     "$OUT/corpus/$t" >"$OUT/logs/$t.log" 2>&1
 }
