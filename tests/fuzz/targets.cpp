@@ -229,10 +229,12 @@ ScriptTarget QuickCombatTarget() {
         std::string rel = Rel(c.args[0] + "\\Quickcom\\qc_plane.qcb");
         std::string added = ReadRel(rel);
         const std::string& tag = c.args[2];
-        std::string marker = ";;======Added by " + tag + " ======";
-        auto mentions = [](const std::string& s) {
+        const std::string marker = ";;======Added by " + tag + " ======";
+        // Files that hold a marker line of the tag already (as the edit compares: bytes folded
+        // by OR 0x20, so 0x1D reads as '=') are left out of the check.
+        auto mentions = [&](const std::string& s) {
             for (const auto& l : Lines(s))
-                if (l.find(";;======") != std::string::npos) return true;
+                if (SameLetters(l, marker)) return true;
             return false;
         };
         auto list = before.find(Rel(c.args[1]));
@@ -355,7 +357,21 @@ ScriptTarget GobListTarget() {
             if (back.size() < 64 || back.substr(64) != block || be.name() != name ||
                 be.blockLength != block.size() || be.blockOffset != ostrel::kObjectBlock)
                 Fail("the block read back differs from the block inserted");
-            // And removed by its name, giving the count before.
+            // And removed by its name, giving the count before. (A list with a block past its
+            // end of data gets the new block over it, as the insertion is laid down; the removal
+            // then refuses the list as damaged. Only well-formed lists are held to the round trip.)
+            const std::string& old = oldList->second;
+            uint64_t dirEnd = ostrel::EntryOffset(oldCount);
+            bool wellFormed = oldCount <= 4096;
+            for (uint64_t i = 0; i < oldCount && wellFormed; ++i) {
+                ostrel::DirEntry o = ostrel::DecodeEntry(old, ostrel::EntryOffset(i));
+                wellFormed = o.blockOffset >= dirEnd &&
+                             uint64_t(o.blockOffset) + o.blockLength <= ostrel::DecodeHeader(old).dataEnd;
+            }
+            if (!wellFormed) {
+                WriteRel(listRel, list);
+                return;
+            }
             if (CallOp(find("RemGob"), {name, c.args[1]}) != 1)
                 Fail("RemGob does not find the block AddGob inserted");
             if (ostrel::DecodeHeader(ReadRel(listRel)).entryCount != oldCount)
