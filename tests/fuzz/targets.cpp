@@ -321,6 +321,19 @@ std::vector<Op> ListOps() {
     };
 }
 
+// A list whose every block lies between its directory and its end of data, which lies within
+// the file.
+bool WellFormed(const std::string& list) {
+    ostrel::ListHeader h = ostrel::DecodeHeader(list);
+    if (list.size() < ostrel::kHeaderSize || h.entryCount > 4096 || h.dataEnd > list.size()) return false;
+    uint64_t dirEnd = ostrel::EntryOffset(h.entryCount);
+    for (uint64_t i = 0; i < h.entryCount; ++i) {
+        ostrel::DirEntry e = ostrel::DecodeEntry(list, ostrel::EntryOffset(i));
+        if (e.blockOffset < dirEnd || uint64_t(e.blockOffset) + e.blockLength > h.dataEnd) return false;
+    }
+    return true;
+}
+
 ScriptTarget GobListTarget() {
     ScriptTarget t;
     t.text_content = false;
@@ -360,15 +373,7 @@ ScriptTarget GobListTarget() {
             // And removed by its name, giving the count before. (A list with a block past its
             // end of data gets the new block over it, as the insertion is laid down; the removal
             // then refuses the list as damaged. Only well-formed lists are held to the round trip.)
-            const std::string& old = oldList->second;
-            uint64_t dirEnd = ostrel::EntryOffset(oldCount);
-            bool wellFormed = oldCount <= 4096;
-            for (uint64_t i = 0; i < oldCount && wellFormed; ++i) {
-                ostrel::DirEntry o = ostrel::DecodeEntry(old, ostrel::EntryOffset(i));
-                wellFormed = o.blockOffset >= dirEnd &&
-                             uint64_t(o.blockOffset) + o.blockLength <= ostrel::DecodeHeader(old).dataEnd;
-            }
-            if (!wellFormed) {
+            if (!WellFormed(oldList->second)) {
                 WriteRel(listRel, list);
                 return;
             }
@@ -527,6 +532,10 @@ ScriptTarget GslTarget() {
         if (sourceRel == targetRel) return;
         auto source = before.find(sourceRel);
         if (source == before.end()) Fail("a merge from a source that was not there");
+        // Each block goes through RemGob and AddGob, whose results the merge does not look at:
+        // only a well-formed target is sure to take them.
+        auto old = before.find(targetRel);
+        if (old == before.end() || !WellFormed(old->second)) return;
         std::string target = ReadRel(targetRel);
         bool merge = c.op->name == "GSL_Merge";
         for (const std::string& name : BlockNames(source->second)) {
