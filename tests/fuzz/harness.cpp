@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,7 +215,15 @@ static void CheckUnchanged(const Op& op, const std::vector<std::string>& args, c
         if (!leaf.empty() && leaf.back() == '/') leaf.pop_back();
         bool exempt = false;
         for (const auto& p : op.written_on_failure) exempt = exempt || NameMatches(p, leaf);
-        for (const auto& o : outputs) exempt = exempt || o == rel;
+        // (names are found without regard to case, as the platform finds them)
+        auto same = [](const std::string& a, const std::string& b) {
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                    return false;
+            return true;
+        };
+        for (const auto& o : outputs) exempt = exempt || same(o, rel);
         if (exempt) continue;
         auto it = after.find(rel);
         if (it == after.end()) Fail(what + ": " + rel + " is gone");

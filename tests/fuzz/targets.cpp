@@ -327,6 +327,7 @@ bool WellFormed(const std::string& list) {
     ostrel::ListHeader h = ostrel::DecodeHeader(list);
     if (list.size() < ostrel::kHeaderSize || h.entryCount > 4096 || h.dataEnd > list.size()) return false;
     uint64_t dirEnd = ostrel::EntryOffset(h.entryCount);
+    if (h.dataEnd < dirEnd) return false;
     for (uint64_t i = 0; i < h.entryCount; ++i) {
         ostrel::DirEntry e = ostrel::DecodeEntry(list, ostrel::EntryOffset(i));
         if (e.blockOffset < dirEnd || uint64_t(e.blockOffset) + e.blockLength > h.dataEnd) return false;
