@@ -93,4 +93,22 @@ inline constexpr int kDeathCode = 86;
 void die_after_steps(long n);
 void step();
 
+// Dry run, natively only: from begin_overlay() on, every write, copy, move and delete of this
+// process goes to private copies in a folder of the overlay's own instead of the files, and
+// every open, listing and name lookup sees the overlay's state (a file written and read back,
+// a created file listed, a deleted one gone). The edit runs as it would; the real files stay
+// byte for byte. begin_overlay() is false when the private folder cannot be made.
+bool begin_overlay();
+struct OverlayFile {
+    std::string path;     // the local path, absolute
+    bool existed = false; // the real file is there
+    bool exists = false;  // the file is there in the overlay's view
+    std::string content;  // its content in the overlay's view, when it is there
+};
+// Every file the overlay has written, created or deleted, by path; a file made and deleted
+// again within the overlay is not among them.
+std::vector<OverlayFile> overlay_files();
+// Drops the overlay and its private copies.
+void end_overlay();
+
 }  // namespace plat
