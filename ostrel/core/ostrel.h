@@ -10,6 +10,19 @@
 extern "C" {
 #endif
 
+/* Environment queries and shell actions (environ.cpp) */
+int RefreshDesktop(void);
+int CheckNet2(void);
+int GetAppDataFolder(const char* fallback, char* buffer);
+int GetCommonAppDataFolder(const char* fallback, char* buffer);
+int GetDocumentsFolder(const char* fallback, char* buffer);
+int GetDocumentsFolderFS9(const char* fallback, const char* sim_folder, char* buffer);
+int ISCompareDate(const char* first, const char* second);
+int GetTimeWithOffset(int offset);
+int GetFutureTime(int day, int month, int year);
+int ShellFile(const char* path);
+int GetVer(const char* path, int selector);
+
 /* Text file edits (textedit.cpp) */
 int AddTextToFile(const char* file, const char* text, const char* tag);
 int RemoveTextFromFile(const char* file, const char* line, const char* tag);
@@ -48,6 +61,35 @@ int SetFS2002Cfg(const char* folder, const char* tag, const char* key, const cha
 int SetCfg(const char* folder, const char* name, const char* tag, const char* key,
            const char* value);
 int SetCFS2Cheat(const char* folder, const char* output, const char* tag, const char* entry);
+
+/* Saved flights and routes (simcfg/flights.cpp, simcfg/routes.cpp) */
+int ClearFlightsFS9X(const char* fallback, const char* sim_folder);
+int ClearFlightsFS9(const char* fallback);
+int CopyRoute(const char* sim_folder, const char* target, const char* list);
+int RemoveRoute(const char* sim_folder, const char* route, const char* list);
+
+/* Combat layout tools (combat/gslexports.cpp); the three marked * are exported under
+ * decorated names: "@GSL_Lay2Mis$qpct1t1", "@GSL_Merge_Gobs$qpct1t1", "@GSL_Split_List$qpct1". */
+int GSL_AddGob(const char* gob, const char* list);
+int GSL_GetGob(const char* name, const char* list, const char* gob);
+int GSL_RemGob(const char* name, const char* list);
+int GSL_Gob2Lay(const char* gob, const char* layout);
+int GSL_Lay2Gob(const char* layout, const char* gob);
+int GSL_Lays2Gob(const char* first, const char* second, const char* gob);
+int GSL_Extract_Layout(const char* name, const char* list, const char* layout);
+int GSL_Extract_Mission(const char* name, const char* list, const char* mission, const char* title);
+int GSL_Extract_Mission_Head(const char* name, const char* list, const char* mission,
+                             const char* title, const char* layer);
+int GSL_Insert_Layout(const char* list, const char* layout);
+int GSL_Merge(const char* source, const char* target);
+int GSL_Split(const char* source, const char* target);
+int GSL_Extract_List(const char* names, const char* source, const char* output);
+int GSL_Merge_Layouts(const char* first, const char* second, const char* layout);
+int GSL_Lay2Mis(const char* layout, const char* mission, const char* title);     /* * */
+int GSL_Merge_Gobs(const char* gob, const char* first, const char* second);      /* * */
+int GSL_Split_List(const char* names, const char* target);                       /* * */
+int AddGSL(const char* folder, const char* tag, const char* source);
+int RemoveGSL(const char* folder, const char* tag, const char* source);
 
 /* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
 int BuildAircraftCfg(const char* folder);

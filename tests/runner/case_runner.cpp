@@ -2,7 +2,7 @@
 //
 // Built twice from this one source: natively against the library, and as a 32-bit Windows
 // program that finds every export in ostrel.dll by name. Each case runs in a fresh empty
-// folder, which is also the current folder during its calls.
+// folder, which is also the current folder during its calls and, natively, drive C.
 //
 // Case files (*.case) hold any number of cases:
 //
@@ -367,6 +367,11 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir, bool dry = 
     fs::path old_cwd = fs::current_path();
     fs::current_path(dir);
     std::string folder = fs::current_path().string();
+#ifndef OSTREL_LOAD_DLL
+    // Natively, drive C is the case folder, so the scratch files of "c:\" are among the files
+    // the case checks. (Under Wine, drive C is the private prefix's.)
+    setenv("OSTREL_DRIVE_C", folder.c_str(), 1);
+#endif
     Tree untouched;  // the real tree when the first call is made (dry runs)
     bool called = false;
 #ifndef OSTREL_LOAD_DLL
@@ -554,17 +559,28 @@ int main(int argc, char** argv) {
             continue;
         }
         fs::path dir = work / ("c" + std::to_string(++n));
-        Outcome real, dry;
-        std::vector<std::string> problems = RunCase(c, dir, false, &real);
-        if (dry_run) {
-            for (const std::string& p : RunCase(c, dir, true, &dry)) problems.push_back("dry run: " + p);
-            if (dry.results != real.results) problems.push_back("dry run: the calls gave other results");
-            for (const std::string& p : TreeDifference(real.tree, dry.tree))
-                problems.push_back("dry run against the real run: " + p);
+        std::vector<std::string> problems;
+        // A folder the runner cannot make or clear (a program a call started still holds it)
+        // fails that case alone; the cases after it still run.
+        try {
+            Outcome real, dry;
+            problems = RunCase(c, dir, false, &real);
+            if (dry_run) {
+                for (const std::string& p : RunCase(c, dir, true, &dry)) problems.push_back("dry run: " + p);
+                if (dry.results != real.results) problems.push_back("dry run: the calls gave other results");
+                for (const std::string& p : TreeDifference(real.tree, dry.tree))
+                    problems.push_back("dry run against the real run: " + p);
+            }
+        } catch (const fs::filesystem_error& e) {
+#ifndef OSTREL_LOAD_DLL
+            plat::end_overlay();
+#endif
+            problems.push_back(std::string("the case folder could not be used: ") + e.what());
         }
         if (problems.empty()) {
             ++passed;
-            fs::remove_all(dir);
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
         } else {
             ++failed;
             std::printf("FAIL %s:%d: %s\n", c.file.c_str(), c.line, c.title.c_str());
