@@ -596,6 +596,13 @@ int CheckCommand(const std::vector<std::string>& args) {
         return 2;
     }
     std::vector<Problem> problems = Checker(folder).run();
+    // Each file's problems together, in the order the files were read, and by line within a file.
+    std::map<std::string, size_t> first;
+    for (const Problem& p : problems) first.emplace(p.file, first.size());
+    std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
+        size_t fa = first[a.file], fb = first[b.file];
+        return fa != fb ? fa < fb : a.where < b.where;
+    });
     if (json) {
         std::printf("{\"folder\": %s, \"problems\": [", Json(Shown(folder)).c_str());
         for (size_t i = 0; i < problems.size(); ++i) {

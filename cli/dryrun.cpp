@@ -167,11 +167,20 @@ std::string ByteRanges(const std::string& before, const std::string& after) {
             ++i, ++j, ++k;
             continue;
         }
+        // A range goes on over fewer than kJoin equal bytes, so that a number whose bytes
+        // changed reads as one range, not as bytes the script happened to keep.
+        constexpr size_t kJoin = 4;
         size_t i0 = i, j0 = j;
-        while (k < ops.size() && ops[k] != Edit::Same) {
-            if (ops[k] == Edit::Del) ++i;
-            else ++j;
-            ++k;
+        for (;;) {
+            while (k < ops.size() && ops[k] != Edit::Same) {
+                if (ops[k] == Edit::Del) ++i;
+                else ++j;
+                ++k;
+            }
+            size_t same = 0;
+            while (k + same < ops.size() && ops[k + same] == Edit::Same && same < kJoin) ++same;
+            if (same == kJoin || k + same == ops.size()) break;
+            i += same, j += same, k += same;
         }
         ++ranges;
         if (shown == kMaxShown) continue;

@@ -48,14 +48,14 @@ expect sc 1 "sc/scenery.cfg~new:1: new content of scenery.cfg left by an edit th
 sc/temp_xx:1: working copy of scenery.cfg left by an interrupted removal
 sc/scenerycfgSAME.000:1: numbered backup identical to scenery.cfg: the edit it was made for did not happen
 sc/scenerycfgFULL.099:1: all 100 numbered backups of scenerycfgFULL are taken: no further backup will be made
-sc/scenery.cfg:11: Local=Scenery\\Missing: no such folder
-sc/scenery.cfg:13: area header right after the lines of the area at line 9 with no empty line between them: removing that area would remove this one too
-sc/scenery.cfg:14: Local=c:\\nowhere\\x: no such folder
-sc/scenery.cfg:17: line of 306 characters: the library reads at most 254 and the line end at once, so it takes this line for several
 sc/scenery.cfg:9: area number 1 is also the number of the area at line 4
+sc/scenery.cfg:11: Local=Scenery\\Missing: no such folder
 sc/scenery.cfg:12: Layer=1 is also the layer of the area at line 4
+sc/scenery.cfg:13: area header right after the lines of the area at line 9 with no empty line between them: removing that area would remove this one too
 sc/scenery.cfg:13: area without Title=
-sc/scenery.cfg:13: area without Layer="
+sc/scenery.cfg:13: area without Layer=
+sc/scenery.cfg:14: Local=c:\\nowhere\\x: no such folder
+sc/scenery.cfg:17: line of 306 characters: the library reads at most 254 and the line end at once, so it takes this line for several"
 
 # --- aircraft folders -------------------------------------------------------------------------
 mkdir -p ac/Aircraft/Broken/texture.red ac/Aircraft/Broken/Texture ac/Aircraft/Built/texture.a
@@ -76,11 +76,11 @@ $B/Aircraft.cfb:1: scratch file of BuildAircraftCfg left by an interrupted call
 $B/core_tmp.cfg:1: the new aircraft.cfg of a livery installation that did not finish
 $B/aircraft.inf:1: livery fragment of a livery installation that did not finish
 $B/core.cfg:1: core part of a livery installation that did not finish
-$B/aircraft.cfg:7: texture=blue: no folder texture.blue
-$B/aircraft.cfg:17: livery header \"[fltsim.x]\" has no number
 $B/aircraft.cfg:6: livery section without title=
+$B/aircraft.cfg:7: texture=blue: no folder texture.blue
 $B/aircraft.cfg:9: [fltsim.1] repeats the number of the section at line 6
-$B/aircraft.cfg:13: [fltsim.3] follows a gap: there is no [fltsim.2], and the simulator stops reading liveries at the gap"
+$B/aircraft.cfg:13: [fltsim.3] follows a gap: there is no [fltsim.2], and the simulator stops reading liveries at the gap
+$B/aircraft.cfg:17: livery header \"[fltsim.x]\" has no number"
 
 # --- scenery\world.vis --------------------------------------------------------------------------
 mkdir -p vis1/scenery vis2/scenery vis3/scenery vis4/scenery
@@ -106,9 +106,9 @@ mkdir -p gsl/GSL
 printf 'short' > gsl/GSL/tiny.gsl
 expect gsl 1 "gsl/inside.gsl:16: data end 10 lies inside the directory
 gsl/inside.gsl:24: block \"in.gob\": offset 16 lies inside the directory
+gsl/GSL/cfs2.gsl:56: block \"b.gob\" (bytes 140-159) overlaps block \"a.gob\" (bytes 120-159)
 gsl/GSL/cfs2.gsl:88: block \"a.gob\": offset 160 and length 500 end at byte 660, past the end of the file (180 bytes)
 gsl/GSL/cfs2.gsl:88: block \"a.gob\": the entry at byte 24 has the same name
-gsl/GSL/cfs2.gsl:56: block \"b.gob\" (bytes 140-159) overlaps block \"a.gob\" (bytes 120-159)
 gsl/GSL/count.gsl:12: entry count 1000: the directory would end at byte 32024, past the end of the file (56 bytes)
 gsl/GSL/count.gsl:16: data end 64 lies past the end of the file (56 bytes)
 gsl/GSL/count.gsl:24: block \"x.gob\": offset 64 and length 0 end at byte 64, past the end of the file (56 bytes)
@@ -119,9 +119,9 @@ mkdir -p qc/Quickcom
 { crlf '[option.0]' 'OptionName=A' '[option.1]' ';;======Added by ONE ======' '[option.3]' '[option.3]' \
     ';;======ADDED BY two ======' '[options]' ';;======Added by two ======'
   printf ';;======Added by END ======'; } > qc/Quickcom/qc_plane.qcb
-expect qc 1 "qc/Quickcom/qc_plane.qcb:5: [option.3] does not follow on from [option.1]: the numbers have a gap
+expect qc 1 "qc/Quickcom/qc_plane.qcb:4: opening marker of \"ONE\" has no closing marker before the marker of \"two\" at line 7
+qc/Quickcom/qc_plane.qcb:5: [option.3] does not follow on from [option.1]: the numbers have a gap
 qc/Quickcom/qc_plane.qcb:6: [option.3] repeats the number of the option at line 5
-qc/Quickcom/qc_plane.qcb:4: opening marker of \"ONE\" has no closing marker before the marker of \"two\" at line 7
 qc/Quickcom/qc_plane.qcb:8: header \"[options]\" begins \"[o\": the library takes it for an option header
 qc/Quickcom/qc_plane.qcb:10: marker line of \"END\" without a line end: the library does not take it for a marker"
 crlf '[option.0]' ';;======Added by OPEN ======' '[option.1]' > qc/Quickcom/qc_plane.qcb
@@ -143,6 +143,7 @@ mkdir -p fs9/Scenery fs9/Quickcom fs9/GSL fs9/Aircraft/Built/texture.a
 crlf '[option.0]' 'OptionName=Spitfire' '[option.1]' 'OptionName=Zero' > fs9/Quickcom/qc_plane.qcb
 crlf '#Kelvane K-4' 'Aircraft=k4' '#Kelvane K-5' 'Aircraft=k5' > planes.txt
 { gsl_head 2 160; gsl_entry 96 32 100000.gob; gsl_entry 128 32 300000.gob; head -c 72 /dev/zero; } > fs9/GSL/cfs2.gsl
+{ gsl_head 1 96; gsl_entry 64 32 200000.gob; head -c 40 /dev/zero | tr '\0' 'o'; } > addon.gsl
 printf 'wing' > fs9/Aircraft/Built/texture.a/wing_l.bmp
 crlf '[fltsim.0]' 'title=A' 'texture=a' '' '[General]' 'atc_type=OLD' > fs9/Aircraft/Built/aircraft.cfg
 crlf '[General]' 'atc_type=NEW' > fs9/Aircraft/Built/core.cfg
@@ -156,6 +157,7 @@ calls=(
   "_AddQuickCombat fs9 planes.txt DEMO"
   "_BuildAircraftCfg fs9\\Aircraft\\Built"
   "_AddTextToFile fs9\\Addon\\readme.txt added DEMO"
+  "_GSL_Merge addon.gsl fs9\\GSL\\cfs2.gsl"
 )
 for c in "${calls[@]}"; do
   read -r -a words <<<"$c"
