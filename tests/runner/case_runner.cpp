@@ -382,6 +382,7 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir, bool dry = 
     }
     auto view = [&] { return dry ? OverlayTree(dir) : TakeTree(dir); };
 #else
+    (void)dry;  // dry runs are native only
     auto view = [&] { return TakeTree(dir); };
 #endif
 
