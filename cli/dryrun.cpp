@@ -5,7 +5,9 @@
 // a unified diff for text, the changed byte ranges for binary files, a line for each file that
 // would be created or deleted.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,18 +36,18 @@ std::vector<Edit> Script(const Seq& a, const Seq& b, size_t max_d) {
     long N = long(n - p - q), M = long(m - p - q);
     std::vector<Edit> middle;
     long cap = std::min<long>(N + M, long(max_d));
-    std::vector<std::vector<long>> trace;  // trace[d][k + d]: furthest x on diagonal k after d edits
+    std::vector<std::vector<int32_t>> trace;  // trace[d][k + d]: furthest x on diagonal k after d edits
     long found = -1;
-    std::vector<long> v(size_t(2 * cap + 3), 0);
+    std::vector<int32_t> v(size_t(2 * cap + 3), 0);
     const long off = cap + 1;
     for (long d = 0; d <= cap && found < 0; ++d) {
         for (long k = -d; k <= d; k += 2) {
             long x = (k == -d || (k != d && v[size_t(off + k - 1)] < v[size_t(off + k + 1)]))
-                         ? v[size_t(off + k + 1)]
-                         : v[size_t(off + k - 1)] + 1;
+                         ? long(v[size_t(off + k + 1)])
+                         : long(v[size_t(off + k - 1)]) + 1;
             long y = x - k;
             while (x < N && y < M && a[p + size_t(x)] == b[p + size_t(y)]) ++x, ++y;
-            v[size_t(off + k)] = x;
+            v[size_t(off + k)] = int32_t(x);
             if (x >= N && y >= M) found = d;
         }
         trace.emplace_back(v.begin() + (off - d), v.begin() + (off + d + 1));
@@ -56,8 +58,8 @@ std::vector<Edit> Script(const Seq& a, const Seq& b, size_t max_d) {
     } else {
         long x = N, y = M;
         for (long d = found; d > 0; --d) {
-            const std::vector<long>& prev = trace[size_t(d - 1)];  // k from -(d-1)
-            auto at = [&](long k) { return prev[size_t(k + d - 1)]; };
+            const std::vector<int32_t>& prev = trace[size_t(d - 1)];  // k from -(d-1)
+            auto at = [&](long k) { return long(prev[size_t(k + d - 1)]); };
             long k = x - y;
             long pk = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? k + 1 : k - 1;
             long px = at(pk), py = px - pk;
@@ -75,6 +77,68 @@ std::vector<Edit> Script(const Seq& a, const Seq& b, size_t max_d) {
     return out;
 }
 
+// Few enough edits for exact scripts of any realistic file in well under a second.
+size_t EditBudget(size_t n, size_t m) {
+    size_t budget = size_t(40'000'000) / std::max<size_t>(n + m, 1);
+    return std::clamp<size_t>(budget, 64, 2000);
+}
+
+using Lines = std::vector<std::string_view>;
+
+// The edit script of two runs of lines, anchored on the lines that occur once in each run
+// (in the order of both), with Myers between the anchors: a rewrite that touches many lines
+// of a large file (a removal that drops every empty line) still reads line by line.
+void Patience(const Lines& a, size_t a0, size_t a1, const Lines& b, size_t b0, size_t b1, int depth,
+              std::vector<Edit>& out) {
+    size_t head = 0, tail = 0;
+    while (a0 + head < a1 && b0 + head < b1 && a[a0 + head] == b[b0 + head]) ++head;
+    while (a0 + head + tail < a1 && b0 + head + tail < b1 && a[a1 - 1 - tail] == b[b1 - 1 - tail]) ++tail;
+    out.insert(out.end(), head, Edit::Same);
+    a0 += head, b0 += head, a1 -= tail, b1 -= tail;
+    // Lines that occur exactly once in each run: (index in a, index in b).
+    std::map<std::string_view, std::pair<long, long>> count;  // line -> (a index or -2, b index or -2)
+    for (size_t i = a0; i < a1; ++i) {
+        auto [it, fresh] = count.emplace(a[i], std::make_pair(long(i), -1L));
+        if (!fresh) it->second.first = -2;
+    }
+    for (size_t j = b0; j < b1; ++j) {
+        auto it = count.find(b[j]);
+        if (it == count.end()) continue;
+        it->second.second = it->second.second == -1 ? long(j) : -2;
+    }
+    std::vector<std::pair<long, long>> unique;
+    for (const auto& [line, at] : count)
+        if (at.first >= 0 && at.second >= 0) unique.push_back(at);
+    std::sort(unique.begin(), unique.end());
+    // The longest run of them in ascending order of b (patience sorting).
+    std::vector<size_t> tops, back(unique.size());
+    for (size_t u = 0; u < unique.size(); ++u) {
+        auto pos = std::lower_bound(tops.begin(), tops.end(), unique[u].second,
+                                    [&](size_t t, long v) { return unique[t].second < v; });
+        back[u] = pos == tops.begin() ? SIZE_MAX : *(pos - 1);
+        if (pos == tops.end()) tops.push_back(u);
+        else *pos = u;
+    }
+    std::vector<std::pair<long, long>> anchors;
+    for (size_t u = tops.empty() ? SIZE_MAX : tops.back(); u != SIZE_MAX; u = back[u]) anchors.push_back(unique[u]);
+    std::reverse(anchors.begin(), anchors.end());
+    if (anchors.empty() || depth > 16) {
+        Lines x(a.begin() + long(a0), a.begin() + long(a1)), y(b.begin() + long(b0), b.begin() + long(b1));
+        std::vector<Edit> part = Script(x, y, EditBudget(x.size(), y.size()));
+        out.insert(out.end(), part.begin(), part.end());
+    } else {
+        size_t pa = a0, pb = b0;
+        for (const auto& [ai, bi] : anchors) {
+            Patience(a, pa, size_t(ai), b, pb, size_t(bi), depth + 1, out);
+            out.push_back(Edit::Same);
+            pa = size_t(ai) + 1;
+            pb = size_t(bi) + 1;
+        }
+        Patience(a, pa, a1, b, pb, b1, depth + 1, out);
+    }
+    out.insert(out.end(), tail, Edit::Same);
+}
+
 // Lines with their line ends, as the file has them.
 std::vector<std::string_view> SplitLines(std::string_view s) {
     std::vector<std::string_view> lines;
@@ -86,12 +150,6 @@ std::vector<std::string_view> SplitLines(std::string_view s) {
         start = end;
     }
     return lines;
-}
-
-// Few enough edits for exact scripts of any realistic file in well under a second.
-size_t EditBudget(size_t n, size_t m) {
-    size_t budget = size_t(40'000'000) / std::max<size_t>(n + m, 1);
-    return std::clamp<size_t>(budget, 64, 4000);
 }
 
 std::string Hex(std::string_view bytes) {
@@ -111,7 +169,8 @@ std::string UnifiedDiff(const std::string& before, const std::string& after, con
                         const std::string& new_name) {
     if (before == after) return std::string();
     std::vector<std::string_view> a = SplitLines(before), b = SplitLines(after);
-    std::vector<Edit> ops = Script(a, b, EditBudget(a.size(), b.size()));
+    std::vector<Edit> ops;
+    Patience(a, 0, a.size(), b, 0, b.size(), 0, ops);
     // Old and new line index before each operation.
     std::vector<size_t> oi(ops.size() + 1), ni(ops.size() + 1);
     for (size_t k = 0; k < ops.size(); ++k) {
