@@ -78,6 +78,21 @@ void abandon_replace(Replacement& r);
 // fail (Op::Write on `path`) or end the process between two blocks.
 bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string& path);
 
+// While it lives, the x87 floating-point unit computes at its full 64-bit precision, whatever
+// precision the host program set (programs built with Microsoft's run time start at 53 bits;
+// the coordinate arithmetic is defined at 64); the host's setting comes back when it ends.
+// Nothing happens where there is no x87 unit.
+class FullPrecision {
+public:
+    FullPrecision();
+    ~FullPrecision();
+    FullPrecision(const FullPrecision&) = delete;
+    FullPrecision& operator=(const FullPrecision&) = delete;
+
+private:
+    unsigned saved_ = 0;
+};
+
 // Failure injection for tests. Each operation consults this table before it touches the file
 // system; a rule that matches makes the call fail as the system would. Rules match when the
 // path (for copy and move: the target) contains `path_part`, case-insensitively.

@@ -5,6 +5,9 @@
 #include "overlay.h"
 
 #include <dirent.h>
+#if defined(__i386__) || defined(__x86_64__)
+#include <fpu_control.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,6 +382,26 @@ std::string executable_path() {
     if (n <= 0) return std::string();
     return std::string(buf, size_t(n));
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+FullPrecision::FullPrecision() {
+    fpu_control_t cw;
+    _FPU_GETCW(cw);
+    saved_ = cw;
+    cw = fpu_control_t((cw & ~_FPU_EXTENDED) | _FPU_EXTENDED);
+    _FPU_SETCW(cw);
+}
+
+FullPrecision::~FullPrecision() {
+    fpu_control_t cw;
+    _FPU_GETCW(cw);
+    cw = fpu_control_t((cw & ~_FPU_EXTENDED) | (saved_ & _FPU_EXTENDED));
+    _FPU_SETCW(cw);
+}
+#else
+FullPrecision::FullPrecision() {}
+FullPrecision::~FullPrecision() {}
+#endif
 
 void inject_failure(Op op, const std::string& path_part) { failure_rules().push_back({op, path_part}); }
 
