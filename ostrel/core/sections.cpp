@@ -47,11 +47,9 @@ bool SectionNames(const char* folder, const char* name, const char* tag, const c
     return fits(file, copy) && ReadsWhole(Format(kHeaderLine, header));
 }
 
-// The edits' result: 0 when there was no fresh working copy to read, else 1 (also when the
-// file could not be written, which then keeps its content).
-int SectionResult(Rewrite r) {
-    return r == Rewrite::NoCopy || r == Rewrite::NoRead ? 0 : 1;
-}
+// The edits' result: 1 when the file was written anew; 0 when there was no fresh working copy
+// to read or the file could not be written (it then keeps its content).
+int SectionResult(Rewrite r) { return r == Rewrite::Done ? 1 : 0; }
 
 }  // namespace
 
@@ -61,8 +59,8 @@ int SectionResult(Rewrite r) {
 // an empty line, the header and the entry are appended. Works through the working copy
 // folder\tag_name, deleted at the end; keeps no backup. 0 when the working copy cannot be made
 // fresh or read (a missing file), or when a name would exceed 255 characters or the header or
-// the entry line, its line end counted, 254 (one read): nothing is touched then. Otherwise 1,
-// also when the file cannot be written (it then keeps its content).
+// the entry line, its line end counted, 254 (one read): nothing is touched then; 0 also when
+// the file cannot be written (it then keeps its content). Otherwise 1.
 extern "C" int SetSectionEntry(const char* folder, const char* name, const char* tag,
                                const char* header, const char* key, const char* value) {
     if (!Given(folder, name, tag, header, key, value)) return 0;
@@ -97,8 +95,8 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
 // and is not itself tested against the header; comments and empty lines of the section go
 // with it. Works through folder\tag_name, deleted at the end; keeps no backup. 0 when the
 // working copy cannot be made fresh or read, or a name or the header would not fit as for
-// SetSectionEntry (nothing touched); otherwise 1, also when nothing matched or the file cannot
-// be written.
+// SetSectionEntry (nothing touched), or the file cannot be written (it keeps its content);
+// otherwise 1, also when nothing matched.
 extern "C" int RemoveSection(const char* folder, const char* name, const char* tag,
                              const char* header) {
     if (!Given(folder, name, tag, header)) return 0;

@@ -50,9 +50,10 @@ bool ExactStart(std::string_view line, std::string_view key) {
     return line.compare(0, key.size(), key) == 0;
 }
 
-// Results of the rewriting edits: 0 when there was no fresh working copy to read, else 1
-// (also when the file cannot be written, which then keeps its content).
-int CfgResult(Rewrite r) { return r == Rewrite::NoCopy || r == Rewrite::NoRead ? 0 : 1; }
+// Results of the rewriting edits: 1 when the file was written anew, else 0 (no fresh working
+// copy to read, or the file cannot be written: it then keeps its content). A file left as it
+// was is never reported as set.
+int CfgResult(Rewrite r) { return r == Rewrite::Done ? 1 : 0; }
 
 // One key setter. `name` is the file name argument of SetCfg, null for the fixed files.
 int SetKey(const KeySetter& s, const char* folder, const char* name, const char* tag,
@@ -90,8 +91,8 @@ int SetKey(const KeySetter& s, const char* folder, const char* name, const char*
 // numbers for every file edited under that tag). Works through folder\tag_name, deleted at the
 // end. 0 when the working copy cannot be made fresh or read (the file is missing) or when a
 // name would exceed 255 characters or the new line, its line end counted, 254 (one read; so
-// key and value take at most 253 together): nothing is touched then;
-// otherwise 1, also when the file cannot be written (it then keeps its content).
+// key and value take at most 253 together): nothing is touched then; 0 also when the file
+// cannot be written (it then keeps its content); otherwise 1.
 extern "C" int SetCfg(const char* folder, const char* name, const char* tag, const char* key,
                       const char* value) {
     if (!Given(name)) return 0;  // a null name must not pass for a fixed file's
@@ -125,8 +126,8 @@ extern "C" int SetCFS2Cfg(const char* folder, const char* tag, const char* key,
 // line, "[CHEATS]" and the entry are appended. An output named cfs2.cfg edits the file in
 // place; any other leaves cfs2.cfg as it was. Works through folder\cfs2_tag.cfg, deleted at
 // the end; keeps no backup. 0 when the working copy cannot be made fresh or read (cfs2.cfg is
-// missing), a name would exceed 255 characters or the entry 253 (nothing touched);
-// otherwise 1, also when the output cannot be written (it then keeps its content).
+// missing), a name would exceed 255 characters or the entry 253 (nothing touched), or the
+// output cannot be written (it then keeps its content); otherwise 1.
 extern "C" int SetCFS2Cheat(const char* folder, const char* output, const char* tag,
                             const char* entry) {
     if (!Given(folder, output, tag, entry)) return 0;
@@ -143,7 +144,6 @@ extern "C" int SetCFS2Cheat(const char* folder, const char* output, const char* 
     if (plat::copy_file(source, copy, false)) {
         TextFile in(copy, "r");
         TextFile out;
-        if (in) result = 1;
         if (in && out.open_replacement(target)) {
             bool found = false;
             std::string piece;
@@ -159,7 +159,8 @@ extern "C" int SetCFS2Cheat(const char* folder, const char* output, const char* 
                 out.write(line);
             }
             in.close();
-            out.commit();  // when it fails, the output keeps its content
+            // When it fails, the output keeps its content and the call says so.
+            result = out.commit() ? 1 : 0;
         }
     }
     plat::delete_file(copy);
