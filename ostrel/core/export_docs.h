@@ -117,8 +117,8 @@
     D("_SetFS2000Cfg", "ssss", "folder tag key value",                                         \
       "Replaces every line of folder\\fs2000.cfg that begins with key (letter case "           \
       "significant) by key+value; backup fs2000cfg<tag>.NNN first.",                           \
-      "1 when done (also when no line matched); 0 when fs2000.cfg is missing or a line too "   \
-      "long.")                                                                                 \
+      "1 when done (also when no line matched); 0 when fs2000.cfg is missing or cannot be "   \
+      "written, or a line is too long.")                                                                                 \
     D("_SetCFS2Cfg", "ssss", "folder tag key value",                                           \
       "As SetFS2000Cfg on folder\\cfs2.cfg; backup cfs2cfg<tag>.NNN, working copy "            \
       "<tag>_cfs2.cfg stays.",                                                                 \
@@ -129,8 +129,8 @@
     D("_SetCfg", "sssss", "folder name tag key value",                                         \
       "Replaces every line of folder\\name that begins with key (any letter case) by "         \
       "key+value; backup cfgcfg<tag>.NNN first.",                                              \
-      "1 when done (also when no line matched); 0 when the file is missing or a line too "     \
-      "long.")                                                                                 \
+      "1 when done (also when no line matched); 0 when the file is missing or cannot be "     \
+      "written, or a line is too long.")                                                                                 \
     D("_BuildAircraftCfg", "s", "folder",                                                      \
       "Rebuilds folder\\aircraft.cfg from its livery fragments (cfg.*, *cfg.txt) and "         \
       "core.cfg.",                                                                             \
@@ -146,16 +146,18 @@
     D("_SetCFS2Cheat", "ssss", "folder output tag entry",                                      \
       "Writes folder\\cfs2.cfg to folder\\output with entry below every [CHEATS] line (the "   \
       "section is added when missing).",                                                       \
-      "1 when done; 0 when cfs2.cfg is missing or entry too long.")                            \
+      "1 when done; 0 when cfs2.cfg is missing, output cannot be written or entry is too "    \
+      "long.")                            \
     D("_SetSectionEntry", "ssssss", "folder name tag header key value",                        \
       "Makes key+value the first line of every section of folder\\name whose header begins "   \
       "with header, dropping its lines that begin with key.",                                  \
-      "1 when done (a missing section is appended); 0 when the file is missing or a line too " \
-      "long.")                                                                                 \
+      "1 when done (a missing section is appended); 0 when the file is missing or cannot be " \
+      "written, or a line is too long.")                                                                                 \
     D("_RemoveSection", "ssss", "folder name tag header",                                      \
       "Removes from folder\\name every section whose header begins with header, up to the "    \
       "next [ line.",                                                                          \
-      "1 when done (also when none matched); 0 when the file is missing or header too long.")  \
+      "1 when done (also when none matched); 0 when the file is missing or cannot be "       \
+      "written, or header is too long.")  \
     D("_SetXML", "ssss", "file tag element line",                                              \
       "Writes line into the element of an XML file, in place of the line with the same first " \
       "word or before </element>; backup <file><tag>.NNN first.",                              \
