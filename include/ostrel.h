@@ -159,8 +159,8 @@ int OSTREL_CALL ShellFile(const char* path);
 
 /* 28 "_SetFS2000Cfg": Replaces every line of folder\fs2000.cfg that begins with key (letter
  * case significant) by key+value; backup fs2000cfg<tag>.NNN first.
- * Result: 1 when done (also when no line matched); 0 when fs2000.cfg is missing or a line too
- * long. */
+ * Result: 1 when done (also when no line matched); 0 when fs2000.cfg is missing or cannot be
+ * written, or a line is too long. */
 int OSTREL_CALL SetFS2000Cfg(const char* folder, const char* tag, const char* key, const char* value);
 
 /* 29 "_SetCFS2Cfg": As SetFS2000Cfg on folder\cfs2.cfg; backup cfs2cfg<tag>.NNN, working copy
@@ -174,8 +174,8 @@ int OSTREL_CALL SetFS2002Cfg(const char* folder, const char* tag, const char* ke
 
 /* 31 "_SetCfg": Replaces every line of folder\name that begins with key (any letter case) by
  * key+value; backup cfgcfg<tag>.NNN first.
- * Result: 1 when done (also when no line matched); 0 when the file is missing or a line too
- * long. */
+ * Result: 1 when done (also when no line matched); 0 when the file is missing or cannot be
+ * written, or a line is too long. */
 int OSTREL_CALL SetCfg(const char* folder, const char* name, const char* tag, const char* key, const char* value);
 
 /* 51 "_BuildAircraftCfg": Rebuilds folder\aircraft.cfg from its livery fragments (cfg.*,
@@ -196,18 +196,20 @@ int OSTREL_CALL UpdateAircraftCfg(const char* folder);
 
 /* 54 "_SetCFS2Cheat": Writes folder\cfs2.cfg to folder\output with entry below every [CHEATS]
  * line (the section is added when missing).
- * Result: 1 when done; 0 when cfs2.cfg is missing or entry too long. */
+ * Result: 1 when done; 0 when cfs2.cfg is missing, output cannot be written or entry is too
+ * long. */
 int OSTREL_CALL SetCFS2Cheat(const char* folder, const char* output, const char* tag, const char* entry);
 
 /* 55 "_SetSectionEntry": Makes key+value the first line of every section of folder\name whose
  * header begins with header, dropping its lines that begin with key.
- * Result: 1 when done (a missing section is appended); 0 when the file is missing or a line too
- * long. */
+ * Result: 1 when done (a missing section is appended); 0 when the file is missing or cannot be
+ * written, or a line is too long. */
 int OSTREL_CALL SetSectionEntry(const char* folder, const char* name, const char* tag, const char* header, const char* key, const char* value);
 
 /* 56 "_RemoveSection": Removes from folder\name every section whose header begins with header,
  * up to the next [ line.
- * Result: 1 when done (also when none matched); 0 when the file is missing or header too long. */
+ * Result: 1 when done (also when none matched); 0 when the file is missing or cannot be
+ * written, or header is too long. */
 int OSTREL_CALL RemoveSection(const char* folder, const char* name, const char* tag, const char* header);
 
 /* 57 "_SetXML": Writes line into the element of an XML file, in place of the line with the same

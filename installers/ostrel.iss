@@ -213,7 +213,7 @@ external '_ShellFile@{app}\ostrel.dll cdecl uninstallonly delayload';
 
 { SetFS2000Cfg: Replaces every line of folder\fs2000.cfg that begins with key (letter case
   significant) by key+value; backup fs2000cfg<tag>.NNN first. Result: 1 when done (also when no
-  line matched); 0 when fs2000.cfg is missing or a line too long. }
+  line matched); 0 when fs2000.cfg is missing or cannot be written, or a line is too long. }
 function OstrelSetFS2000Cfg(AFolder: AnsiString; ATag: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
 external '_SetFS2000Cfg@files:ostrel.dll cdecl setuponly delayload';
 function OstrelUSetFS2000Cfg(AFolder: AnsiString; ATag: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
@@ -235,7 +235,7 @@ external '_SetFS2002Cfg@{app}\ostrel.dll cdecl uninstallonly delayload';
 
 { SetCfg: Replaces every line of folder\name that begins with key (any letter case) by
   key+value; backup cfgcfg<tag>.NNN first. Result: 1 when done (also when no line matched); 0
-  when the file is missing or a line too long. }
+  when the file is missing or cannot be written, or a line is too long. }
 function OstrelSetCfg(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
 external '_SetCfg@files:ostrel.dll cdecl setuponly delayload';
 function OstrelUSetCfg(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
@@ -265,8 +265,8 @@ function OstrelUUpdateAircraftCfg(AFolder: AnsiString): Integer;
 external '_UpdateAircraftCfg@{app}\ostrel.dll cdecl uninstallonly delayload';
 
 { SetCFS2Cheat: Writes folder\cfs2.cfg to folder\output with entry below every [CHEATS] line
-  (the section is added when missing). Result: 1 when done; 0 when cfs2.cfg is missing or entry
-  too long. }
+  (the section is added when missing). Result: 1 when done; 0 when cfs2.cfg is missing, output
+  cannot be written or entry is too long. }
 function OstrelSetCFS2Cheat(AFolder: AnsiString; AOutput: AnsiString; ATag: AnsiString; AEntry: AnsiString): Integer;
 external '_SetCFS2Cheat@files:ostrel.dll cdecl setuponly delayload';
 function OstrelUSetCFS2Cheat(AFolder: AnsiString; AOutput: AnsiString; ATag: AnsiString; AEntry: AnsiString): Integer;
@@ -274,7 +274,7 @@ external '_SetCFS2Cheat@{app}\ostrel.dll cdecl uninstallonly delayload';
 
 { SetSectionEntry: Makes key+value the first line of every section of folder\name whose header
   begins with header, dropping its lines that begin with key. Result: 1 when done (a missing
-  section is appended); 0 when the file is missing or a line too long. }
+  section is appended); 0 when the file is missing or cannot be written, or a line is too long. }
 function OstrelSetSectionEntry(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AHeader: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
 external '_SetSectionEntry@files:ostrel.dll cdecl setuponly delayload';
 function OstrelUSetSectionEntry(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AHeader: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
@@ -282,7 +282,7 @@ external '_SetSectionEntry@{app}\ostrel.dll cdecl uninstallonly delayload';
 
 { RemoveSection: Removes from folder\name every section whose header begins with header, up to
   the next [ line. Result: 1 when done (also when none matched); 0 when the file is missing or
-  header too long. }
+  cannot be written, or header is too long. }
 function OstrelRemoveSection(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AHeader: AnsiString): Integer;
 external '_RemoveSection@files:ostrel.dll cdecl setuponly delayload';
 function OstrelURemoveSection(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AHeader: AnsiString): Integer;

@@ -314,8 +314,8 @@
 
 ; SetFS2000Cfg: Replaces every line of folder\fs2000.cfg that begins with key (letter case
 ; significant) by key+value; backup fs2000cfg<tag>.NNN first.
-; Result: 1 when done (also when no line matched); 0 when fs2000.cfg is missing or a line too
-; long.
+; Result: 1 when done (also when no line matched); 0 when fs2000.cfg is missing or cannot be
+; written, or a line is too long.
 !macro OstrelSetFS2000Cfg folder tag key value result
   Push `${value}`
   Push `${key}`
@@ -350,8 +350,8 @@
 
 ; SetCfg: Replaces every line of folder\name that begins with key (any letter case) by
 ; key+value; backup cfgcfg<tag>.NNN first.
-; Result: 1 when done (also when no line matched); 0 when the file is missing or a line too
-; long.
+; Result: 1 when done (also when no line matched); 0 when the file is missing or cannot be
+; written, or a line is too long.
 !macro OstrelSetCfg folder name tag key value result
   Push `${value}`
   Push `${key}`
@@ -394,7 +394,8 @@
 
 ; SetCFS2Cheat: Writes folder\cfs2.cfg to folder\output with entry below every [CHEATS] line
 ; (the section is added when missing).
-; Result: 1 when done; 0 when cfs2.cfg is missing or entry too long.
+; Result: 1 when done; 0 when cfs2.cfg is missing, output cannot be written or entry is too
+; long.
 !macro OstrelSetCFS2Cheat folder output tag entry result
   Push `${entry}`
   Push `${tag}`
@@ -406,8 +407,8 @@
 
 ; SetSectionEntry: Makes key+value the first line of every section of folder\name whose header
 ; begins with header, dropping its lines that begin with key.
-; Result: 1 when done (a missing section is appended); 0 when the file is missing or a line too
-; long.
+; Result: 1 when done (a missing section is appended); 0 when the file is missing or cannot be
+; written, or a line is too long.
 !macro OstrelSetSectionEntry folder name tag header key value result
   Push `${value}`
   Push `${key}`
@@ -421,7 +422,8 @@
 
 ; RemoveSection: Removes from folder\name every section whose header begins with header, up to
 ; the next [ line.
-; Result: 1 when done (also when none matched); 0 when the file is missing or header too long.
+; Result: 1 when done (also when none matched); 0 when the file is missing or cannot be written,
+; or header is too long.
 !macro OstrelRemoveSection folder name tag header result
   Push `${header}`
   Push `${tag}`
