@@ -41,6 +41,25 @@
     X(29, "_SetCFS2Cfg", SetCFS2Cfg, "ssss")                   \
     X(30, "_SetFS2002Cfg", SetFS2002Cfg, "ssss")               \
     X(31, "_SetCfg", SetCfg, "sssss")                          \
+    X(32, "_GSL_AddGob", GSL_AddGob, "ss")                     \
+    X(33, "_GSL_GetGob", GSL_GetGob, "sss")                    \
+    X(34, "_GSL_RemGob", GSL_RemGob, "ss")                     \
+    X(35, "_GSL_Gob2Lay", GSL_Gob2Lay, "ss")                   \
+    X(36, "_GSL_Lay2Gob", GSL_Lay2Gob, "ss")                   \
+    X(37, "_GSL_Lays2Gob", GSL_Lays2Gob, "sss")                \
+    X(38, "_GSL_Extract_Layout", GSL_Extract_Layout, "sss")    \
+    X(39, "_GSL_Extract_Mission", GSL_Extract_Mission, "ssss") \
+    X(40, "_GSL_Extract_Mission_Head", GSL_Extract_Mission_Head, "sssss") \
+    X(41, "_GSL_Insert_Layout", GSL_Insert_Layout, "ss")       \
+    X(42, "_GSL_Merge", GSL_Merge, "ss")                       \
+    X(43, "_GSL_Split", GSL_Split, "ss")                       \
+    X(44, "_GSL_Extract_List", GSL_Extract_List, "sss")        \
+    X(45, "_GSL_Merge_Layouts", GSL_Merge_Layouts, "sss")      \
+    X(46, "@GSL_Lay2Mis$qpct1t1", GSL_Lay2Mis, "sss")          \
+    X(47, "@GSL_Merge_Gobs$qpct1t1", GSL_Merge_Gobs, "sss")    \
+    X(48, "@GSL_Split_List$qpct1", GSL_Split_List, "ss")       \
+    X(49, "_AddGSL", AddGSL, "sss")                            \
+    X(50, "_RemoveGSL", RemoveGSL, "sss")                      \
     X(51, "_BuildAircraftCfg", BuildAircraftCfg, "s")          \
     X(52, "_RenameExtension", RenameExtension, "sss")          \
     X(53, "_UpdateAircraftCfg", UpdateAircraftCfg, "s")        \

@@ -68,6 +68,29 @@ int ClearFlightsFS9(const char* fallback);
 int CopyRoute(const char* sim_folder, const char* target, const char* list);
 int RemoveRoute(const char* sim_folder, const char* route, const char* list);
 
+/* Combat layout tools (combat/gslexports.cpp); the three marked * are exported under
+ * decorated names: "@GSL_Lay2Mis$qpct1t1", "@GSL_Merge_Gobs$qpct1t1", "@GSL_Split_List$qpct1". */
+int GSL_AddGob(const char* gob, const char* list);
+int GSL_GetGob(const char* name, const char* list, const char* gob);
+int GSL_RemGob(const char* name, const char* list);
+int GSL_Gob2Lay(const char* gob, const char* layout);
+int GSL_Lay2Gob(const char* layout, const char* gob);
+int GSL_Lays2Gob(const char* first, const char* second, const char* gob);
+int GSL_Extract_Layout(const char* name, const char* list, const char* layout);
+int GSL_Extract_Mission(const char* name, const char* list, const char* mission, const char* title);
+int GSL_Extract_Mission_Head(const char* name, const char* list, const char* mission,
+                             const char* title, const char* layer);
+int GSL_Insert_Layout(const char* list, const char* layout);
+int GSL_Merge(const char* source, const char* target);
+int GSL_Split(const char* source, const char* target);
+int GSL_Extract_List(const char* names, const char* source, const char* output);
+int GSL_Merge_Layouts(const char* first, const char* second, const char* layout);
+int GSL_Lay2Mis(const char* layout, const char* mission, const char* title);     /* * */
+int GSL_Merge_Gobs(const char* gob, const char* first, const char* second);      /* * */
+int GSL_Split_List(const char* names, const char* target);                       /* * */
+int AddGSL(const char* folder, const char* tag, const char* source);
+int RemoveGSL(const char* folder, const char* tag, const char* source);
+
 /* Aircraft configuration builder (aircraft/aircraftcfg.cpp) */
 int BuildAircraftCfg(const char* folder);
 int RenameExtension(const char* folder, const char* old_ext, const char* new_ext);

@@ -2,7 +2,7 @@
 //
 // Built twice from this one source: natively against the library, and as a 32-bit Windows
 // program that finds every export in ostrel.dll by name. Each case runs in a fresh empty
-// folder, which is also the current folder during its calls.
+// folder, which is also the current folder during its calls and, natively, drive C.
 //
 // Case files (*.case) hold any number of cases:
 //
@@ -305,6 +305,11 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
     fs::path old_cwd = fs::current_path();
     fs::current_path(dir);
     std::string folder = fs::current_path().string();
+#ifndef OSTREL_LOAD_DLL
+    // Natively, drive C is the case folder, so the scratch files of "c:\" are among the files
+    // the case checks. (Under Wine, drive C is the private prefix's.)
+    setenv("OSTREL_DRIVE_C", folder.c_str(), 1);
+#endif
 
     // Compares the whole tree with what is expected so far.
     auto verify = [&](const Directive& d) {

@@ -1,0 +1,254 @@
+// gslexports.cpp -- the exports through which an installation script works on object lists,
+// object files, layouts and missions: single operations, and composites that chain them
+// through the scratch files and always end by deleting them.
+#include <cstring>
+#include <string>
+
+#include "frame.h"
+#include "goblist.h"
+#include "layout.h"
+#include "lines.h"
+#include "listmerge.h"
+#include "mission.h"
+#include "ostrel.h"
+#include "textio.h"
+
+using namespace ostrel;
+
+namespace {
+
+// Every argument given (no null pointer) and no longer than a 256-byte buffer holds.
+template <typename... S>
+bool Usable(S... s) {
+    return Given(s...) && fits(std::string(s)...);
+}
+
+// A composite's steps, then FlushAll whatever they gave; memory running out is a failure.
+template <typename Steps>
+int Composite(Steps steps) {
+    int result = 0;
+    try {
+        result = steps();
+    } catch (...) {
+        result = 0;
+    }
+    FlushAll();
+    return result;
+}
+
+// A single operation; memory running out is a failure.
+template <typename Op>
+int Single(Op op) {
+    try {
+        return op();
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Calls `each` with every block name of a name list file: the lines that are exactly ten
+// characters long once cut at their line end. `each` returns false to stop. False when the
+// file does not open.
+template <typename Each>
+bool ForEachBlockName(const std::string& file, Each each) {
+    TextFile in(file, "r");
+    if (!in) return false;
+    std::string line;
+    while (in.read_line(line)) {
+        RemNL(line);
+        if (line.size() == 10 && !each(line)) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Inserts the block of an object file into a list (AddGob). 1 when inserted; 0 when a file does
+// not open, the list holds that name already or is damaged.
+extern "C" int GSL_AddGob(const char* gob, const char* list) {
+    if (!Usable(gob, list)) return 0;
+    return Single([&] { return AddGob(gob, list); });
+}
+
+// Writes the named block of a list as an object file (GetGob). 1 when found and written.
+extern "C" int GSL_GetGob(const char* name, const char* list, const char* gob) {
+    if (!Usable(name, list, gob)) return 0;
+    return Single([&] { return GetGob(name, list, gob); });
+}
+
+// Removes the named block from a list (RemGob). 1 when removed.
+extern "C" int GSL_RemGob(const char* name, const char* list) {
+    if (!Usable(name, list)) return 0;
+    return Single([&] { return RemGob(name, list); });
+}
+
+// Writes the layout of an object file's block. 1 when written; 0 when the object file does not
+// open or holds no object.
+extern "C" int GSL_Gob2Lay(const char* gob, const char* layout) {
+    if (!Usable(gob, layout)) return 0;
+    return Single([&] { return Gob2Lay(gob, layout); });
+}
+
+// Writes the object file of a layout. 1 when written; 0 when the layout does not open or is
+// empty.
+extern "C" int GSL_Lay2Gob(const char* layout, const char* gob) {
+    if (!Usable(layout, gob)) return 0;
+    return Single([&] { return Lay2Gob(layout, gob); });
+}
+
+// Writes the mission of a layout under a title. 1 when written. Exported under a decorated name.
+extern "C" int GSL_Lay2Mis(const char* layout, const char* mission, const char* title) {
+    if (!Usable(layout, mission, title)) return 0;
+    return Single([&] { return Lay2Mis(layout, mission, title); });
+}
+
+// Writes one object file of the objects of two layouts. 1 when written.
+extern "C" int GSL_Lays2Gob(const char* first, const char* second, const char* gob) {
+    if (!Usable(first, second, gob)) return 0;
+    return Single([&] { return Lays2Gob(first, second, gob); });
+}
+
+// Writes the layout of a list's named block. 1 when the block was found and converted.
+extern "C" int GSL_Extract_Layout(const char* name, const char* list, const char* layout) {
+    if (!Usable(name, list, layout)) return 0;
+    return Composite([&] { return GetGob(name, list, temp) && Gob2Lay(temp, layout) ? 1 : 0; });
+}
+
+// Writes the mission of a list's named block. 1 when the block was found and the mission written.
+extern "C" int GSL_Extract_Mission(const char* name, const char* list, const char* mission,
+                                   const char* title) {
+    if (!Usable(name, list, mission, title)) return 0;
+    return Composite([&] {
+        return GetGob(name, list, temp) && Gob2Lay(temp, temp1) && Lay2Mis(temp1, mission, title) ? 1 : 0;
+    });
+}
+
+// Writes the mission frame of a list's named block, with a scenery-layer line when `layer` is
+// neither null nor empty. 1 when the block was found and the frame written.
+extern "C" int GSL_Extract_Mission_Head(const char* name, const char* list, const char* mission,
+                                        const char* title, const char* layer) {
+    if (!Usable(name, list, mission, title)) return 0;
+    std::string scenery = layer ? layer : "";
+    if (!fits(scenery)) return 0;
+    return Composite([&] {
+        return GetGob(name, list, temp) && Gob2Lay(temp, temp1) && Lay2MisHead(temp1, mission, title, scenery)
+                   ? 1
+                   : 0;
+    });
+}
+
+// Converts a layout and inserts its block into a list, replacing a block of the same name.
+// 1 when inserted; 0 when the layout could not be converted or the insertion failed (a block of
+// the same name is then already gone).
+extern "C" int GSL_Insert_Layout(const char* list, const char* layout) {
+    if (!Usable(list, layout)) return 0;
+    return Composite([&] {
+        if (!Lay2Gob(layout, temp)) return 0;
+        char name[32] = {};
+        GetGobNameGob(temp, name);
+        RemGob(name, list);
+        return AddGob(temp, list);
+    });
+}
+
+// Puts every block of the source list into the target list, replacing blocks of the same
+// names. The source's entry count; 0 when the source does not open or is damaged (an entry or
+// block beyond its end, an entry without a name), the target then untouched.
+extern "C" int GSL_Merge(const char* source, const char* target) {
+    if (!Usable(source, target)) return 0;
+    return Composite([&] { return MergeLists(source, target, ListMerge::Merge); });
+}
+
+// Writes one object file of the objects of two object files, its block named after the first
+// file's objects. 1 when written. Exported under a decorated name.
+extern "C" int GSL_Merge_Gobs(const char* gob, const char* first, const char* second) {
+    if (!Usable(gob, first, second)) return 0;
+    return Composite([&] { return Gob2Lay(first, temp) && Gob2Lay(second, temp1) && Lays2Gob(temp, temp1, gob) ? 1 : 0; });
+}
+
+// Removes from the target list every block whose name the source list holds. The source's
+// entry count; 0 when it does not open or is damaged, the target then untouched.
+extern "C" int GSL_Split(const char* source, const char* target) {
+    if (!Usable(source, target)) return 0;
+    return Composite([&] { return MergeLists(source, target, ListMerge::Split); });
+}
+
+// Removes from the target list every block named in a name list file. Always 0. Exported under
+// a decorated name.
+extern "C" int GSL_Split_List(const char* names, const char* target) {
+    if (!Usable(names, target)) return 0;
+    Composite([&] {
+        ForEachBlockName(names, [&](const std::string& name) {
+            RemGob(name, target);
+            return true;
+        });
+        return 0;
+    });
+    return 0;
+}
+
+// Writes the blocks named in a name list file from the source list into a new output list: the
+// first name's block as an object file, every later one inserted into it. 1 when every name was
+// copied; 0 when the name list does not open, holds no block name, or a copy failed (the output
+// then keeps the blocks copied so far).
+extern "C" int GSL_Extract_List(const char* names, const char* source, const char* output) {
+    if (!Usable(names, source, output)) return 0;
+    return Composite([&] {
+        bool first = true, ok = true;
+        if (!ForEachBlockName(names, [&](const std::string& name) {
+                ok = first ? GetGob(name, source, output) == 1
+                           : GetGob(name, source, temp) == 1 && AddGob(temp, output) == 1;
+                first = false;
+                return ok;
+            }))
+            return 0;
+        return !first && ok ? 1 : 0;
+    });
+}
+
+// Writes one layout of the objects of two layouts, centred on their mean position. 1 when
+// written.
+extern "C" int GSL_Merge_Layouts(const char* first, const char* second, const char* layout) {
+    if (!Usable(first, second, layout)) return 0;
+    return Composite([&] { return Lays2Gob(first, second, temp) && Gob2Lay(temp, layout) ? 1 : 0; });
+}
+
+namespace {
+
+// The main list and the backup base of a simulator folder, or false when they do not fit.
+bool MainList(const char* folder, const char* tag, std::string& list, std::string& base) {
+    list = std::string(folder) + "\\GSL\\cfs2.gsl";
+    base = std::string(folder) + "\\GSL\\CFS2GSL" + tag;
+    return fits(list, BackupName(base, 0));
+}
+
+}  // namespace
+
+// Merges an add-on's object list into the simulator's main list "GSL\cfs2.gsl", first keeping
+// a numbered backup "GSL\CFS2GSL<tag>.NNN" of it when the tag is not empty. The source's entry
+// count; 0, with no backup and the main list untouched, when the source does not open or is
+// damaged.
+extern "C" int AddGSL(const char* folder, const char* tag, const char* source) {
+    if (!Usable(folder, tag, source)) return 0;
+    std::string list, base;
+    if (!MainList(folder, tag, list, base)) return 0;
+    return Composite([&] {
+        if (!SoundSourceList(source)) return 0;
+        if (*tag) BackupFile(list, base);
+        return MergeLists(source, list, ListMerge::Merge);
+    });
+}
+
+// Takes an add-on's blocks out of the main list again; when that reports entries and the tag is
+// not empty, deletes the numbered backups "GSL\CFS2GSL<tag>.000" to ".099". The source's entry
+// count; 0 when it does not open or is damaged (the backups then stay).
+extern "C" int RemoveGSL(const char* folder, const char* tag, const char* source) {
+    if (!Usable(folder, tag, source)) return 0;
+    std::string list, base;
+    if (!MainList(folder, tag, list, base)) return 0;
+    return Composite([&] {
+        int r = MergeLists(source, list, ListMerge::Split);
+        if (r != 0 && *tag) RemoveBackupFile(base);
+        return r;
+    });
+}

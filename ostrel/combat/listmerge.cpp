@@ -1,0 +1,420 @@
+// listmerge.cpp -- list merge and split: the block-by-block steps, and their replay in memory.
+//
+// The replay keeps the target's body (everything after its directory) as units: the bytes
+// before the first block, then one unit per block from its start up to the next block's start.
+// Removing a block takes its padded length off the front of its unit (what remains of the unit
+// joins the unit before it), inserting one cuts or zero-extends the body at the aligned end of
+// data and appends a unit. A block's offset is the directory's end plus the length of every
+// unit before it, kept in a Fenwick tree. The steps' own arithmetic gives the same offsets as
+// long as the units follow the blocks' file order, which every step checks; when a check fails,
+// or a step would refuse, the merge is run by the steps themselves.
+#include "listmerge.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "codec.h"
+#include "goblist.h"
+#include "platform.h"
+#include "rewrite.h"
+
+namespace ostrel {
+
+namespace {
+
+// The whole file, or false when it does not open or cannot be read.
+bool ReadBytes(const std::string& path, std::string& out) {
+    std::FILE* f = plat::open_file(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long n = ok ? std::ftell(f) : -1;
+    ok = n >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.assign(size_t(n), '\0');
+        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+uint64_t Padded(uint64_t length) { return (length + 31) & ~uint64_t(31); }
+
+// How many bytes of [from, to) lie past `size`.
+uint64_t PastEnd(uint64_t from, uint64_t to, uint64_t size) {
+    if (to <= from) return 0;
+    return to - std::max(from, std::min(to, size));
+}
+
+// True when the source list is sound; its header and entries are given back.
+bool SoundSource(std::string_view bytes, ListHeader& h, std::vector<DirEntry>& entries) {
+    if (bytes.size() < kHeaderSize) return false;
+    h = DecodeHeader(bytes);
+    if (EntryOffset(h.entryCount) > bytes.size()) return false;
+    entries.clear();
+    entries.reserve(h.entryCount);
+    for (uint64_t i = 0; i < h.entryCount; ++i) {
+        DirEntry e = DecodeEntry(bytes, EntryOffset(i));
+        if (e.name().empty() || uint64_t(e.blockOffset) + e.blockLength > bytes.size()) return false;
+        entries.push_back(e);
+    }
+    return true;
+}
+
+// A range of bytes: of a buffer, or zero bytes when `data` is null.
+struct Piece {
+    const char* data;
+    uint64_t length;
+};
+
+struct Unit {
+    std::vector<Piece> pieces;
+    uint64_t length = 0;
+
+    void append(Piece p) {
+        if (p.length == 0) return;
+        if (!p.data && !pieces.empty() && !pieces.back().data) pieces.back().length += p.length;
+        else pieces.push_back(p);
+        length += p.length;
+    }
+    // Drops the first n bytes (n <= length).
+    void drop_front(uint64_t n) {
+        length -= n;
+        size_t i = 0;
+        while (n > 0 && n >= pieces[i].length) n -= pieces[i++].length;
+        if (n > 0) {
+            if (pieces[i].data) pieces[i].data += n;
+            pieces[i].length -= n;
+        }
+        pieces.erase(pieces.begin(), pieces.begin() + long(i));
+    }
+    // Keeps the first n bytes (n <= length).
+    void keep_front(uint64_t n) {
+        uint64_t cut = length - n;
+        length = n;
+        while (cut > 0) {
+            Piece& last = pieces.back();
+            if (last.length <= cut) {
+                cut -= last.length;
+                pieces.pop_back();
+            } else {
+                last.length -= cut;
+                cut = 0;
+            }
+        }
+    }
+};
+
+// Sums over slots, with point updates.
+class Fenwick {
+public:
+    explicit Fenwick(size_t n) : tree_(n + 1, 0) {}
+    void add(size_t slot, int64_t delta) {
+        for (size_t i = slot + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
+    }
+    // The sum over slots 0 .. slot - 1.
+    int64_t before(size_t slot) const {
+        int64_t s = 0;
+        for (size_t i = slot; i > 0; i -= i & (~i + 1)) s += tree_[i];
+        return s;
+    }
+
+private:
+    std::vector<int64_t> tree_;
+};
+
+constexpr size_t kNone = SIZE_MAX;
+
+// The target list in the middle of a replay.
+class Replay {
+public:
+    // `extra_slots`: how many blocks the replay may insert.
+    Replay(std::string_view target, size_t extra_slots) : bytes_(target), sums_(0), extra_(extra_slots) {}
+
+    // Reads the target; false when its shape is not one the replay models.
+    bool load() {
+        if (bytes_.size() < kHeaderSize) return false;
+        header_ = DecodeHeader(bytes_);
+        count_ = header_.entryCount;
+        uint64_t dir_end = EntryOffset(count_);
+        if (dir_end > bytes_.size()) return false;
+        dataEnd_ = header_.dataEnd;
+        size_ = bytes_.size();
+        std::vector<std::pair<DirEntry, size_t>> order;  // entry, directory position
+        std::string previous;
+        for (uint64_t i = 0; i < count_; ++i) {
+            DirEntry e = DecodeEntry(bytes_, EntryOffset(i));
+            std::string name(e.name());
+            if (i > 0 && !(previous < name)) return false;  // not strictly in name order
+            previous = name;
+            if (e.blockOffset < dir_end || e.blockOffset > bytes_.size()) return false;
+            order.push_back({e, size_t(i)});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first.blockOffset != b.first.blockOffset ? a.first.blockOffset < b.first.blockOffset
+                                                              : a.first.blockLength < b.first.blockLength;
+        });
+        size_t total = order.size() + extra_;
+        units_.assign(total, Unit{});
+        entries_.assign(total, DirEntry{});
+        prev_.assign(total, kNone);
+        next_.assign(total, kNone);
+        sums_ = Fenwick(total);
+        const char* base = bytes_.data();
+        uint64_t start = dir_end;
+        uint64_t first = order.empty() ? bytes_.size() : order[0].first.blockOffset;
+        prefix_.append({base + start, first - start});
+        for (size_t s = 0; s < order.size(); ++s) {
+            uint64_t from = order[s].first.blockOffset;
+            uint64_t to = s + 1 < order.size() ? order[s + 1].first.blockOffset : bytes_.size();
+            units_[s].append({base + from, to - from});
+            entries_[s] = order[s].first;
+            sums_.add(s, int64_t(units_[s].length));
+            link(s);
+            names_[std::string(order[s].first.name())] = s;
+        }
+        slots_used_ = order.size();
+        return true;
+    }
+
+    // One removal step, as RemGob does it. False when the replay cannot follow.
+    bool remove(std::string_view name) {
+        auto it = names_.find(std::string(name));
+        if (it == names_.end()) return true;  // not there: the step changes nothing
+        size_t r = it->second;
+        uint64_t dir_end = EntryOffset(count_);
+        uint64_t at = position(r);
+        uint64_t o = dir_end + at, p = Padded(entries_[r].blockLength);
+        if (uint64_t(dataEnd_) < p + kEntrySize) return false;
+        if (PastEnd(dir_end, o, size_) + PastEnd(o + p, dataEnd_, size_) > kMaxZeroFill) return false;
+        Unit& u = units_[r];
+        if (u.length < p && r != last_) return false;  // the cut would reach the next block
+        // What is left of the unit after the padded block joins the unit before it.
+        uint64_t taken = std::min(p, u.length);
+        u.drop_front(taken);
+        Unit& before = prev_[r] == kNone ? prefix_ : units_[prev_[r]];
+        for (const Piece& piece : u.pieces) before.append(piece);
+        if (prev_[r] != kNone) sums_.add(prev_[r], int64_t(u.length));
+        sums_.add(r, -int64_t(u.length + taken));
+        u = Unit{};
+        unlink(r);
+        changed_ = true;
+        names_.erase(it);
+        // The old bytes from o + p go only up to the end of data.
+        uint64_t data_body = dataEnd_ > dir_end ? dataEnd_ - dir_end : 0;
+        uint64_t keep = at + (data_body > at + p ? data_body - at - p : 0);
+        if (!resize_body(keep)) return false;
+        dataEnd_ = uint32_t(dataEnd_ - p - kEntrySize);
+        --count_;
+        size_ = EntryOffset(count_) + body_length();
+        return true;
+    }
+
+    // One insertion step, as AddGob does it, of a source entry whose block is `block`.
+    bool insert(const DirEntry& source_entry, const char* block) {
+        uint64_t dir_end = EntryOffset(count_);
+        uint64_t new_offset = (uint64_t(dataEnd_) + 63) & ~uint64_t(31);
+        uint64_t new_end = new_offset + source_entry.blockLength;
+        if (new_offset < EntryOffset(count_ + 1) || new_end > 0xFFFFFFFFu) return false;
+        if (PastEnd(kHeaderSize, dir_end, size_) + PastEnd(dir_end, new_offset - kEntrySize, size_) > kMaxZeroFill)
+            return false;
+        std::string name(source_entry.name());
+        if (names_.count(name)) return true;  // the step refuses a name the list holds
+        if (last_ != kNone && dir_end + position(last_) + kEntrySize > 0xFFFFFFFFu) return false;
+        if (!resize_body(new_offset - kEntrySize - dir_end)) return false;
+        if (slots_used_ >= units_.size()) return false;
+        size_t s = slots_used_++;
+        units_[s].append({block, source_entry.blockLength});
+        entries_[s] = source_entry;
+        sums_.add(s, int64_t(units_[s].length));
+        link(s);
+        names_[name] = s;
+        changed_ = true;
+        dataEnd_ = uint32_t(new_end);
+        ++count_;
+        size_ = EntryOffset(count_) + body_length();
+        return true;
+    }
+
+    // Writes the list as the steps leave it into `target`, by the one-step replacement.
+    bool write(const std::string& target) const {
+        plat::Replacement r;
+        if (!plat::begin_replace(target, r)) return false;
+        std::string out;
+        out.reserve(kTextBlock + kEntrySize);
+        bool ok = true;
+        auto flush = [&] {
+            ok = ok && plat::write_bytes(r.file, out.data(), out.size(), target);
+            out.clear();
+        };
+        ListHeader h = header_;
+        h.entryCount = uint32_t(count_);
+        h.dataEnd = dataEnd_;
+        EncodeHeader(out, h);
+        uint64_t dir_end = EntryOffset(count_);
+        for (const auto& [name, s] : names_) {
+            DirEntry e = entries_[s];
+            e.blockOffset = uint32_t(dir_end + position(s));
+            EncodeEntry(out, e);
+            if (out.size() >= kTextBlock) flush();
+        }
+        auto put = [&](const Unit& u) {
+            for (const Piece& p : u.pieces) {
+                for (uint64_t done = 0; done < p.length;) {
+                    size_t n = size_t(std::min<uint64_t>(p.length - done, kTextBlock - out.size()));
+                    if (p.data) out.append(p.data + done, n);
+                    else out.append(n, '\0');
+                    done += n;
+                    if (out.size() >= kTextBlock) flush();
+                }
+            }
+        };
+        put(prefix_);
+        for (size_t s = first_; s != kNone; s = next_[s]) put(units_[s]);
+        flush();
+        if (!ok) {
+            plat::abandon_replace(r);
+            return false;
+        }
+        return plat::commit_replace(r);
+    }
+
+    bool changed() const { return changed_; }
+
+private:
+    uint64_t position(size_t s) const { return prefix_.length + uint64_t(sums_.before(s)); }
+    uint64_t body_length() const { return last_ == kNone ? prefix_.length : position(last_) + units_[last_].length; }
+
+    // Cuts the body to n bytes or extends it with zero bytes; false when a cut would reach into
+    // the last block's start.
+    bool resize_body(uint64_t n) {
+        uint64_t now = body_length();
+        Unit& tail = last_ == kNone ? prefix_ : units_[last_];
+        uint64_t tail_start = now - tail.length;
+        if (n < tail_start) return false;
+        int64_t delta = int64_t(n) - int64_t(now);
+        if (n < now) tail.keep_front(n - tail_start);
+        else tail.append({nullptr, n - now});
+        if (last_ != kNone) sums_.add(last_, delta);
+        return true;
+    }
+
+    void link(size_t s) {
+        prev_[s] = last_;
+        if (last_ != kNone) next_[last_] = s;
+        else first_ = s;
+        last_ = s;
+    }
+    void unlink(size_t s) {
+        if (prev_[s] != kNone) next_[prev_[s]] = next_[s];
+        else first_ = next_[s];
+        if (next_[s] != kNone) prev_[next_[s]] = prev_[s];
+        else last_ = prev_[s];
+        prev_[s] = next_[s] = kNone;
+    }
+
+    std::string_view bytes_;
+    ListHeader header_;
+    uint64_t count_ = 0;
+    uint32_t dataEnd_ = 0;
+    uint64_t size_ = 0;
+    Unit prefix_;
+    std::vector<Unit> units_;
+    std::vector<DirEntry> entries_;
+    std::vector<size_t> prev_, next_;
+    size_t first_ = kNone, last_ = kNone;
+    Fenwick sums_;
+    std::map<std::string, size_t> names_;
+    size_t extra_ = 0, slots_used_ = 0;
+    bool changed_ = false;
+};
+
+// The same file, by path or by what the paths name.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    bool same = std::filesystem::equivalent(plat::local_path(a), plat::local_path(b), ec);
+    return !ec && same;
+}
+
+bool Aliased(const std::string& source, const std::string& target) {
+    if (SameFile(source, target)) return true;
+    for (const char* scratch : {temp, temp1, temp2, tempgsl, tempgslhead})
+        if (SameFile(source, scratch) || SameFile(target, scratch)) return true;
+    return false;
+}
+
+// The replay; false when it cannot give the steps' result (nothing is written then).
+bool Replayed(const std::string& source_bytes, const std::vector<DirEntry>& source,
+              const std::string& target, ListMerge how) {
+    std::string target_bytes;
+    if (!ReadBytes(target, target_bytes)) return true;  // every step fails: nothing changes
+    Replay replay(target_bytes, how == ListMerge::Merge ? source.size() : 0);
+    if (!replay.load()) return false;
+    // Each name's block is the first of that name in the source.
+    std::map<std::string, size_t> first;
+    for (size_t i = 0; i < source.size(); ++i) first.emplace(std::string(source[i].name()), i);
+    for (const DirEntry& e : source) {
+        const DirEntry& chosen = source[first[std::string(e.name())]];
+        if (!replay.remove(chosen.name())) return false;
+        if (how == ListMerge::Merge && !replay.insert(chosen, source_bytes.data() + chosen.blockOffset))
+            return false;
+    }
+    // The steps need their scratch files; when one cannot be made, every step fails. (They
+    // are made empty here; FlushAll deletes them.)
+    for (const char* scratch : {temp, tempgslhead, tempgsl}) {
+        std::FILE* f = plat::open_file(scratch, "wb");
+        if (!f) return true;
+        std::fclose(f);
+    }
+    if (replay.changed()) replay.write(target);
+    return true;
+}
+
+}  // namespace
+
+bool SoundSourceList(const std::string& list) {
+    std::string bytes;
+    ListHeader h;
+    std::vector<DirEntry> entries;
+    return ReadBytes(list, bytes) && SoundSource(bytes, h, entries);
+}
+
+int MergeListsStepByStep(const std::string& source, const std::string& target, ListMerge how) {
+    int n = GetGobCount(source);
+    for (int i = 0; i < n; ++i) {
+        char name[kNameField + 12] = {};
+        GetGobNameNumber(i, source, name);
+        if (!GetGob(name, source, temp)) continue;
+        RemGob(name, target);
+        if (how == ListMerge::Merge) AddGob(temp, target);
+    }
+    FlushAll();
+    return n;
+}
+
+int MergeLists(const std::string& source, const std::string& target, ListMerge how, bool* stepwise) {
+    if (stepwise) *stepwise = false;
+    std::string source_bytes;
+    ListHeader sh;
+    std::vector<DirEntry> entries;
+    if (!ReadBytes(source, source_bytes)) {
+        FlushAll();
+        return 0;
+    }
+    if (!SoundSource(source_bytes, sh, entries)) {
+        FlushAll();
+        return 0;
+    }
+    if (Aliased(source, target) || !Replayed(source_bytes, entries, target, how)) {
+        if (stepwise) *stepwise = true;
+        return MergeListsStepByStep(source, target, how);
+    }
+    FlushAll();
+    return int(entries.size());
+}
+
+}  // namespace ostrel

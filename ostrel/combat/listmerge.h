@@ -1,0 +1,34 @@
+// listmerge.h -- merging the blocks of one object list into another, and taking them out
+// again, block by block: for every entry of the source list, remove the target's block of
+// that name (merge and split), then insert the source's block (merge only).
+//
+// Done literally, every block rebuilds the whole target list. MergeLists gives the same bytes
+// by replaying the steps on the target held in memory as a chain of pieces (ranges of the old
+// target, of the source, and zero runs) and writing the result once, so its time grows with
+// the size of the lists rather than with their product. Where the target holds something the
+// replay does not model (an unsorted directory, overlapping blocks, anything one of the steps
+// would refuse), it runs the steps themselves on the files instead.
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+enum class ListMerge { Merge, Split };
+
+// True when the list is sound as a source of blocks: it opens, its directory lies inside the
+// file, every block lies inside the file and every entry has a name.
+bool SoundSourceList(const std::string& list);
+
+// For every entry of `source`, in directory order: remove the block of its name from `target`,
+// and for Merge insert the source's block (the first of that name in the source). The scratch
+// files are deleted at the end (FlushAll). The result is the source's entry count, or 0 when
+// the source is not sound (the target then keeps every byte). `stepwise`, when given, tells
+// whether the steps themselves had to run.
+int MergeLists(const std::string& source, const std::string& target, ListMerge how,
+               bool* stepwise = nullptr);
+
+// The same, always by running the steps on the files one block at a time. For tests.
+int MergeListsStepByStep(const std::string& source, const std::string& target, ListMerge how);
+
+}  // namespace ostrel
