@@ -178,6 +178,97 @@ int OSTREL_CALL SetFS2002Cfg(const char* folder, const char* tag, const char* ke
  * written, or a line is too long. */
 int OSTREL_CALL SetCfg(const char* folder, const char* name, const char* tag, const char* key, const char* value);
 
+/* 32 "_GSL_AddGob": Inserts the block of the object file gob into the object list (scratch
+ * files c:\addgob.hed and c:\addgob.gsl stay).
+ * Result: 1 when inserted; 0 when a file cannot be read or written (the list keeps its bytes). */
+int OSTREL_CALL GSL_AddGob(const char* gob, const char* list);
+
+/* 33 "_GSL_GetGob": Writes the block name of the object list to the object file gob.
+ * Result: 1 when the block was found and written; 0 otherwise. */
+int OSTREL_CALL GSL_GetGob(const char* name, const char* list, const char* gob);
+
+/* 34 "_GSL_RemGob": Removes the block name from the object list (scratch files c:\addgob.*
+ * stay).
+ * Result: 1 when removed; 0 when not found or a file cannot be read or written (list
+ * unchanged). */
+int OSTREL_CALL GSL_RemGob(const char* name, const char* list);
+
+/* 35 "_GSL_Gob2Lay": Writes the block of an object file as a text layout.
+ * Result: 1 when written; 0 when the object file cannot be read or holds no objects. */
+int OSTREL_CALL GSL_Gob2Lay(const char* gob, const char* layout);
+
+/* 36 "_GSL_Lay2Gob": Writes a text layout as an object file of one block, named after its
+ * position.
+ * Result: 1 when written; 0 when the layout cannot be read or holds no objects. */
+int OSTREL_CALL GSL_Lay2Gob(const char* layout, const char* gob);
+
+/* 37 "_GSL_Lays2Gob": Writes the objects of two layouts as one object file.
+ * Result: 1 when written; 0 otherwise. */
+int OSTREL_CALL GSL_Lays2Gob(const char* first, const char* second, const char* gob);
+
+/* 38 "_GSL_Extract_Layout": Writes the block name of the object list as a text layout (through
+ * c:\kelgob.tmp, deleted).
+ * Result: 1 when the block was found and converted; 0 otherwise. */
+int OSTREL_CALL GSL_Extract_Layout(const char* name, const char* list, const char* layout);
+
+/* 39 "_GSL_Extract_Mission": Writes a mission file with the given title for the block name of
+ * the object list.
+ * Result: 1 when the block was found and the mission written; 0 otherwise. */
+int OSTREL_CALL GSL_Extract_Mission(const char* name, const char* list, const char* mission, const char* title);
+
+/* 40 "_GSL_Extract_Mission_Head": Writes the frame of a mission for the block name of the
+ * object list, for a scenery layer.
+ * Result: 1 when the block was found and the mission frame written; 0 otherwise. */
+int OSTREL_CALL GSL_Extract_Mission_Head(const char* name, const char* list, const char* mission, const char* title, const char* layer);
+
+/* 41 "_GSL_Insert_Layout": Turns a text layout into a block and inserts it into the object
+ * list, replacing a block of the same name.
+ * Result: 1 when inserted; 0 otherwise. */
+int OSTREL_CALL GSL_Insert_Layout(const char* list, const char* layout);
+
+/* 42 "_GSL_Merge": Copies every block of the source list into the target list, replacing blocks
+ * of the same name.
+ * Result: The number of blocks in the source list (0 when it cannot be read). */
+int OSTREL_CALL GSL_Merge(const char* source, const char* target);
+
+/* 43 "_GSL_Split": Removes from the target list every block whose name the source list holds.
+ * Result: The number of blocks in the source list (0 when it cannot be read). */
+int OSTREL_CALL GSL_Split(const char* source, const char* target);
+
+/* 44 "_GSL_Extract_List": Copies the blocks a name list file names from the source list into a
+ * new output list.
+ * Result: 1 when every named block was copied; else 0. */
+int OSTREL_CALL GSL_Extract_List(const char* names, const char* source, const char* output);
+
+/* 45 "_GSL_Merge_Layouts": Writes the objects of two layouts as one layout, centred on all of
+ * them.
+ * Result: 1 when written; 0 otherwise. */
+int OSTREL_CALL GSL_Merge_Layouts(const char* first, const char* second, const char* layout);
+
+/* 46 "@GSL_Lay2Mis$qpct1t1": Writes a mission file with the given title for the objects of a
+ * layout.
+ * Result: 1 when written; 0 otherwise. */
+int OSTREL_CALL GSL_Lay2Mis(const char* layout, const char* mission, const char* title);
+
+/* 47 "@GSL_Merge_Gobs$qpct1t1": Writes the objects of two object files as the one object file
+ * gob (output first).
+ * Result: 1 when written; 0 otherwise. */
+int OSTREL_CALL GSL_Merge_Gobs(const char* gob, const char* first, const char* second);
+
+/* 48 "@GSL_Split_List$qpct1": Removes from the target list every block a name list file names.
+ * Result: Always 0. */
+int OSTREL_CALL GSL_Split_List(const char* names, const char* target);
+
+/* 49 "_AddGSL": Copies every block of the source list into folder\GSL\cfs2.gsl; backup
+ * GSL\CFS2GSL<tag>.NNN first.
+ * Result: The number of blocks in the source list (0 when it cannot be read). */
+int OSTREL_CALL AddGSL(const char* folder, const char* tag, const char* source);
+
+/* 50 "_RemoveGSL": Removes the source list's blocks from folder\GSL\cfs2.gsl, then deletes the
+ * backups GSL\CFS2GSL<tag>.NNN; twin of AddGSL.
+ * Result: The number of blocks in the source list (0 when it cannot be read: backups kept). */
+int OSTREL_CALL RemoveGSL(const char* folder, const char* tag, const char* source);
+
 /* 51 "_BuildAircraftCfg": Rebuilds folder\aircraft.cfg from its livery fragments (cfg.*,
  * *cfg.txt) and core.cfg.
  * Result: 1 when rebuilt; 0 when aircraft.cfg or core.cfg is missing (aircraft.cfg left as it

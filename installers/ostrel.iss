@@ -241,6 +241,143 @@ external '_SetCfg@files:ostrel.dll cdecl setuponly delayload';
 function OstrelUSetCfg(AFolder: AnsiString; AName: AnsiString; ATag: AnsiString; AKey: AnsiString; AValue: AnsiString): Integer;
 external '_SetCfg@{app}\ostrel.dll cdecl uninstallonly delayload';
 
+{ GSL_AddGob: Inserts the block of the object file gob into the object list (scratch files
+  c:\addgob.hed and c:\addgob.gsl stay). Result: 1 when inserted; 0 when a file cannot be read
+  or written (the list keeps its bytes). }
+function OstrelGSL_AddGob(AGob: AnsiString; AList: AnsiString): Integer;
+external '_GSL_AddGob@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_AddGob(AGob: AnsiString; AList: AnsiString): Integer;
+external '_GSL_AddGob@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_GetGob: Writes the block name of the object list to the object file gob. Result: 1 when
+  the block was found and written; 0 otherwise. }
+function OstrelGSL_GetGob(AName: AnsiString; AList: AnsiString; AGob: AnsiString): Integer;
+external '_GSL_GetGob@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_GetGob(AName: AnsiString; AList: AnsiString; AGob: AnsiString): Integer;
+external '_GSL_GetGob@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_RemGob: Removes the block name from the object list (scratch files c:\addgob.* stay).
+  Result: 1 when removed; 0 when not found or a file cannot be read or written (list unchanged). }
+function OstrelGSL_RemGob(AName: AnsiString; AList: AnsiString): Integer;
+external '_GSL_RemGob@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_RemGob(AName: AnsiString; AList: AnsiString): Integer;
+external '_GSL_RemGob@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Gob2Lay: Writes the block of an object file as a text layout. Result: 1 when written; 0
+  when the object file cannot be read or holds no objects. }
+function OstrelGSL_Gob2Lay(AGob: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Gob2Lay@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Gob2Lay(AGob: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Gob2Lay@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Lay2Gob: Writes a text layout as an object file of one block, named after its position.
+  Result: 1 when written; 0 when the layout cannot be read or holds no objects. }
+function OstrelGSL_Lay2Gob(ALayout: AnsiString; AGob: AnsiString): Integer;
+external '_GSL_Lay2Gob@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Lay2Gob(ALayout: AnsiString; AGob: AnsiString): Integer;
+external '_GSL_Lay2Gob@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Lays2Gob: Writes the objects of two layouts as one object file. Result: 1 when written; 0
+  otherwise. }
+function OstrelGSL_Lays2Gob(AFirst: AnsiString; ASecond: AnsiString; AGob: AnsiString): Integer;
+external '_GSL_Lays2Gob@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Lays2Gob(AFirst: AnsiString; ASecond: AnsiString; AGob: AnsiString): Integer;
+external '_GSL_Lays2Gob@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Extract_Layout: Writes the block name of the object list as a text layout (through
+  c:\kelgob.tmp, deleted). Result: 1 when the block was found and converted; 0 otherwise. }
+function OstrelGSL_Extract_Layout(AName: AnsiString; AList: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Extract_Layout@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Extract_Layout(AName: AnsiString; AList: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Extract_Layout@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Extract_Mission: Writes a mission file with the given title for the block name of the
+  object list. Result: 1 when the block was found and the mission written; 0 otherwise. }
+function OstrelGSL_Extract_Mission(AName: AnsiString; AList: AnsiString; AMission: AnsiString; ATitle: AnsiString): Integer;
+external '_GSL_Extract_Mission@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Extract_Mission(AName: AnsiString; AList: AnsiString; AMission: AnsiString; ATitle: AnsiString): Integer;
+external '_GSL_Extract_Mission@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Extract_Mission_Head: Writes the frame of a mission for the block name of the object list,
+  for a scenery layer. Result: 1 when the block was found and the mission frame written; 0
+  otherwise. }
+function OstrelGSL_Extract_Mission_Head(AName: AnsiString; AList: AnsiString; AMission: AnsiString; ATitle: AnsiString; ALayer: AnsiString): Integer;
+external '_GSL_Extract_Mission_Head@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Extract_Mission_Head(AName: AnsiString; AList: AnsiString; AMission: AnsiString; ATitle: AnsiString; ALayer: AnsiString): Integer;
+external '_GSL_Extract_Mission_Head@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Insert_Layout: Turns a text layout into a block and inserts it into the object list,
+  replacing a block of the same name. Result: 1 when inserted; 0 otherwise. }
+function OstrelGSL_Insert_Layout(AList: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Insert_Layout@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Insert_Layout(AList: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Insert_Layout@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Merge: Copies every block of the source list into the target list, replacing blocks of the
+  same name. Result: The number of blocks in the source list (0 when it cannot be read). }
+function OstrelGSL_Merge(ASource: AnsiString; ATarget: AnsiString): Integer;
+external '_GSL_Merge@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Merge(ASource: AnsiString; ATarget: AnsiString): Integer;
+external '_GSL_Merge@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Split: Removes from the target list every block whose name the source list holds. Result:
+  The number of blocks in the source list (0 when it cannot be read). }
+function OstrelGSL_Split(ASource: AnsiString; ATarget: AnsiString): Integer;
+external '_GSL_Split@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Split(ASource: AnsiString; ATarget: AnsiString): Integer;
+external '_GSL_Split@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Extract_List: Copies the blocks a name list file names from the source list into a new
+  output list. Result: 1 when every named block was copied; else 0. }
+function OstrelGSL_Extract_List(ANames: AnsiString; ASource: AnsiString; AOutput: AnsiString): Integer;
+external '_GSL_Extract_List@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Extract_List(ANames: AnsiString; ASource: AnsiString; AOutput: AnsiString): Integer;
+external '_GSL_Extract_List@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Merge_Layouts: Writes the objects of two layouts as one layout, centred on all of them.
+  Result: 1 when written; 0 otherwise. }
+function OstrelGSL_Merge_Layouts(AFirst: AnsiString; ASecond: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Merge_Layouts@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Merge_Layouts(AFirst: AnsiString; ASecond: AnsiString; ALayout: AnsiString): Integer;
+external '_GSL_Merge_Layouts@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Lay2Mis: Writes a mission file with the given title for the objects of a layout. Result: 1
+  when written; 0 otherwise. }
+function OstrelGSL_Lay2Mis(ALayout: AnsiString; AMission: AnsiString; ATitle: AnsiString): Integer;
+external '@GSL_Lay2Mis$qpct1t1@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Lay2Mis(ALayout: AnsiString; AMission: AnsiString; ATitle: AnsiString): Integer;
+external '@GSL_Lay2Mis$qpct1t1@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Merge_Gobs: Writes the objects of two object files as the one object file gob (output
+  first). Result: 1 when written; 0 otherwise. }
+function OstrelGSL_Merge_Gobs(AGob: AnsiString; AFirst: AnsiString; ASecond: AnsiString): Integer;
+external '@GSL_Merge_Gobs$qpct1t1@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Merge_Gobs(AGob: AnsiString; AFirst: AnsiString; ASecond: AnsiString): Integer;
+external '@GSL_Merge_Gobs$qpct1t1@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ GSL_Split_List: Removes from the target list every block a name list file names. Result:
+  Always 0. }
+function OstrelGSL_Split_List(ANames: AnsiString; ATarget: AnsiString): Integer;
+external '@GSL_Split_List$qpct1@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUGSL_Split_List(ANames: AnsiString; ATarget: AnsiString): Integer;
+external '@GSL_Split_List$qpct1@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ AddGSL: Copies every block of the source list into folder\GSL\cfs2.gsl; backup
+  GSL\CFS2GSL<tag>.NNN first. Result: The number of blocks in the source list (0 when it cannot
+  be read). }
+function OstrelAddGSL(AFolder: AnsiString; ATag: AnsiString; ASource: AnsiString): Integer;
+external '_AddGSL@files:ostrel.dll cdecl setuponly delayload';
+function OstrelUAddGSL(AFolder: AnsiString; ATag: AnsiString; ASource: AnsiString): Integer;
+external '_AddGSL@{app}\ostrel.dll cdecl uninstallonly delayload';
+
+{ RemoveGSL: Removes the source list's blocks from folder\GSL\cfs2.gsl, then deletes the backups
+  GSL\CFS2GSL<tag>.NNN; twin of AddGSL. Result: The number of blocks in the source list (0 when
+  it cannot be read: backups kept). }
+function OstrelRemoveGSL(AFolder: AnsiString; ATag: AnsiString; ASource: AnsiString): Integer;
+external '_RemoveGSL@files:ostrel.dll cdecl setuponly delayload';
+function OstrelURemoveGSL(AFolder: AnsiString; ATag: AnsiString; ASource: AnsiString): Integer;
+external '_RemoveGSL@{app}\ostrel.dll cdecl uninstallonly delayload';
+
 { BuildAircraftCfg: Rebuilds folder\aircraft.cfg from its livery fragments (cfg.*, *cfg.txt) and
   core.cfg. Result: 1 when rebuilt; 0 when aircraft.cfg or core.cfg is missing (aircraft.cfg
   left as it was). }

@@ -362,6 +362,201 @@
   Pop ${result}
 !macroend
 
+; GSL_AddGob: Inserts the block of the object file gob into the object list (scratch files
+; c:\addgob.hed and c:\addgob.gsl stay).
+; Result: 1 when inserted; 0 when a file cannot be read or written (the list keeps its bytes).
+!macro OstrelGSL_AddGob gob list result
+  Push `${list}`
+  Push `${gob}`
+  System::Call '${OSTREL_DLL}::_GSL_AddGob(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_GetGob: Writes the block name of the object list to the object file gob.
+; Result: 1 when the block was found and written; 0 otherwise.
+!macro OstrelGSL_GetGob name list gob result
+  Push `${gob}`
+  Push `${list}`
+  Push `${name}`
+  System::Call '${OSTREL_DLL}::_GSL_GetGob(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_RemGob: Removes the block name from the object list (scratch files c:\addgob.* stay).
+; Result: 1 when removed; 0 when not found or a file cannot be read or written (list unchanged).
+!macro OstrelGSL_RemGob name list result
+  Push `${list}`
+  Push `${name}`
+  System::Call '${OSTREL_DLL}::_GSL_RemGob(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Gob2Lay: Writes the block of an object file as a text layout.
+; Result: 1 when written; 0 when the object file cannot be read or holds no objects.
+!macro OstrelGSL_Gob2Lay gob layout result
+  Push `${layout}`
+  Push `${gob}`
+  System::Call '${OSTREL_DLL}::_GSL_Gob2Lay(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Lay2Gob: Writes a text layout as an object file of one block, named after its position.
+; Result: 1 when written; 0 when the layout cannot be read or holds no objects.
+!macro OstrelGSL_Lay2Gob layout gob result
+  Push `${gob}`
+  Push `${layout}`
+  System::Call '${OSTREL_DLL}::_GSL_Lay2Gob(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Lays2Gob: Writes the objects of two layouts as one object file.
+; Result: 1 when written; 0 otherwise.
+!macro OstrelGSL_Lays2Gob first second gob result
+  Push `${gob}`
+  Push `${second}`
+  Push `${first}`
+  System::Call '${OSTREL_DLL}::_GSL_Lays2Gob(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Extract_Layout: Writes the block name of the object list as a text layout (through
+; c:\kelgob.tmp, deleted).
+; Result: 1 when the block was found and converted; 0 otherwise.
+!macro OstrelGSL_Extract_Layout name list layout result
+  Push `${layout}`
+  Push `${list}`
+  Push `${name}`
+  System::Call '${OSTREL_DLL}::_GSL_Extract_Layout(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Extract_Mission: Writes a mission file with the given title for the block name of the
+; object list.
+; Result: 1 when the block was found and the mission written; 0 otherwise.
+!macro OstrelGSL_Extract_Mission name list mission title result
+  Push `${title}`
+  Push `${mission}`
+  Push `${list}`
+  Push `${name}`
+  System::Call '${OSTREL_DLL}::_GSL_Extract_Mission(m s, m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Extract_Mission_Head: Writes the frame of a mission for the block name of the object list,
+; for a scenery layer.
+; Result: 1 when the block was found and the mission frame written; 0 otherwise.
+!macro OstrelGSL_Extract_Mission_Head name list mission title layer result
+  Push `${layer}`
+  Push `${title}`
+  Push `${mission}`
+  Push `${list}`
+  Push `${name}`
+  System::Call '${OSTREL_DLL}::_GSL_Extract_Mission_Head(m s, m s, m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Insert_Layout: Turns a text layout into a block and inserts it into the object list,
+; replacing a block of the same name.
+; Result: 1 when inserted; 0 otherwise.
+!macro OstrelGSL_Insert_Layout list layout result
+  Push `${layout}`
+  Push `${list}`
+  System::Call '${OSTREL_DLL}::_GSL_Insert_Layout(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Merge: Copies every block of the source list into the target list, replacing blocks of the
+; same name.
+; Result: The number of blocks in the source list (0 when it cannot be read).
+!macro OstrelGSL_Merge source target result
+  Push `${target}`
+  Push `${source}`
+  System::Call '${OSTREL_DLL}::_GSL_Merge(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Split: Removes from the target list every block whose name the source list holds.
+; Result: The number of blocks in the source list (0 when it cannot be read).
+!macro OstrelGSL_Split source target result
+  Push `${target}`
+  Push `${source}`
+  System::Call '${OSTREL_DLL}::_GSL_Split(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Extract_List: Copies the blocks a name list file names from the source list into a new
+; output list.
+; Result: 1 when every named block was copied; else 0.
+!macro OstrelGSL_Extract_List names source output result
+  Push `${output}`
+  Push `${source}`
+  Push `${names}`
+  System::Call '${OSTREL_DLL}::_GSL_Extract_List(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Merge_Layouts: Writes the objects of two layouts as one layout, centred on all of them.
+; Result: 1 when written; 0 otherwise.
+!macro OstrelGSL_Merge_Layouts first second layout result
+  Push `${layout}`
+  Push `${second}`
+  Push `${first}`
+  System::Call '${OSTREL_DLL}::_GSL_Merge_Layouts(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Lay2Mis: Writes a mission file with the given title for the objects of a layout.
+; Result: 1 when written; 0 otherwise.
+!macro OstrelGSL_Lay2Mis layout mission title result
+  Push `${title}`
+  Push `${mission}`
+  Push `${layout}`
+  System::Call '${OSTREL_DLL}::@GSL_Lay2Mis$qpct1t1(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Merge_Gobs: Writes the objects of two object files as the one object file gob (output
+; first).
+; Result: 1 when written; 0 otherwise.
+!macro OstrelGSL_Merge_Gobs gob first second result
+  Push `${second}`
+  Push `${first}`
+  Push `${gob}`
+  System::Call '${OSTREL_DLL}::@GSL_Merge_Gobs$qpct1t1(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; GSL_Split_List: Removes from the target list every block a name list file names.
+; Result: Always 0.
+!macro OstrelGSL_Split_List names target result
+  Push `${target}`
+  Push `${names}`
+  System::Call '${OSTREL_DLL}::@GSL_Split_List$qpct1(m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; AddGSL: Copies every block of the source list into folder\GSL\cfs2.gsl; backup
+; GSL\CFS2GSL<tag>.NNN first.
+; Result: The number of blocks in the source list (0 when it cannot be read).
+!macro OstrelAddGSL folder tag source result
+  Push `${source}`
+  Push `${tag}`
+  Push `${folder}`
+  System::Call '${OSTREL_DLL}::_AddGSL(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
+; RemoveGSL: Removes the source list's blocks from folder\GSL\cfs2.gsl, then deletes the backups
+; GSL\CFS2GSL<tag>.NNN; twin of AddGSL.
+; Result: The number of blocks in the source list (0 when it cannot be read: backups kept).
+!macro OstrelRemoveGSL folder tag source result
+  Push `${source}`
+  Push `${tag}`
+  Push `${folder}`
+  System::Call '${OSTREL_DLL}::_RemoveGSL(m s, m s, m s) i .s ?c'
+  Pop ${result}
+!macroend
+
 ; BuildAircraftCfg: Rebuilds folder\aircraft.cfg from its livery fragments (cfg.*, *cfg.txt) and
 ; core.cfg.
 ; Result: 1 when rebuilt; 0 when aircraft.cfg or core.cfg is missing (aircraft.cfg left as it

@@ -131,6 +131,70 @@
       "key+value; backup cfgcfg<tag>.NNN first.",                                              \
       "1 when done (also when no line matched); 0 when the file is missing or cannot be "     \
       "written, or a line is too long.")                                                                                 \
+    D("_GSL_AddGob", "ss", "gob list",                                                         \
+      "Inserts the block of the object file gob into the object list (scratch files "          \
+      "c:\\addgob.hed and c:\\addgob.gsl stay).",                                              \
+      "1 when inserted; 0 when a file cannot be read or written (the list keeps its bytes).")  \
+    D("_GSL_GetGob", "sss", "name list gob",                                                   \
+      "Writes the block name of the object list to the object file gob.",                      \
+      "1 when the block was found and written; 0 otherwise.")                                  \
+    D("_GSL_RemGob", "ss", "name list",                                                        \
+      "Removes the block name from the object list (scratch files c:\\addgob.* stay).",        \
+      "1 when removed; 0 when not found or a file cannot be read or written (list unchanged).") \
+    D("_GSL_Gob2Lay", "ss", "gob layout",                                                      \
+      "Writes the block of an object file as a text layout.",                                  \
+      "1 when written; 0 when the object file cannot be read or holds no objects.")            \
+    D("_GSL_Lay2Gob", "ss", "layout gob",                                                      \
+      "Writes a text layout as an object file of one block, named after its position.",        \
+      "1 when written; 0 when the layout cannot be read or holds no objects.")                 \
+    D("_GSL_Lays2Gob", "sss", "first second gob",                                              \
+      "Writes the objects of two layouts as one object file.",                                 \
+      "1 when written; 0 otherwise.")                                                          \
+    D("_GSL_Extract_Layout", "sss", "name list layout",                                        \
+      "Writes the block name of the object list as a text layout (through c:\\kelgob.tmp, "    \
+      "deleted).",                                                                             \
+      "1 when the block was found and converted; 0 otherwise.")                                \
+    D("_GSL_Extract_Mission", "ssss", "name list mission title",                               \
+      "Writes a mission file with the given title for the block name of the object list.",     \
+      "1 when the block was found and the mission written; 0 otherwise.")                      \
+    D("_GSL_Extract_Mission_Head", "sssss", "name list mission title layer",                   \
+      "Writes the frame of a mission for the block name of the object list, for a scenery "    \
+      "layer.",                                                                                \
+      "1 when the block was found and the mission frame written; 0 otherwise.")                \
+    D("_GSL_Insert_Layout", "ss", "list layout",                                               \
+      "Turns a text layout into a block and inserts it into the object list, replacing a "     \
+      "block of the same name.",                                                               \
+      "1 when inserted; 0 otherwise.")                                                         \
+    D("_GSL_Merge", "ss", "source target",                                                     \
+      "Copies every block of the source list into the target list, replacing blocks of the "   \
+      "same name.",                                                                            \
+      "The number of blocks in the source list (0 when it cannot be read).")                   \
+    D("_GSL_Split", "ss", "source target",                                                     \
+      "Removes from the target list every block whose name the source list holds.",            \
+      "The number of blocks in the source list (0 when it cannot be read).")                   \
+    D("_GSL_Extract_List", "sss", "names source output",                                       \
+      "Copies the blocks a name list file names from the source list into a new output list.", \
+      "1 when every named block was copied; else 0.")                                          \
+    D("_GSL_Merge_Layouts", "sss", "first second layout",                                      \
+      "Writes the objects of two layouts as one layout, centred on all of them.",              \
+      "1 when written; 0 otherwise.")                                                          \
+    D("@GSL_Lay2Mis$qpct1t1", "sss", "layout mission title",                                   \
+      "Writes a mission file with the given title for the objects of a layout.",               \
+      "1 when written; 0 otherwise.")                                                          \
+    D("@GSL_Merge_Gobs$qpct1t1", "sss", "gob first second",                                    \
+      "Writes the objects of two object files as the one object file gob (output first).",     \
+      "1 when written; 0 otherwise.")                                                          \
+    D("@GSL_Split_List$qpct1", "ss", "names target",                                           \
+      "Removes from the target list every block a name list file names.",                      \
+      "Always 0.")                                                                             \
+    D("_AddGSL", "sss", "folder tag source",                                                   \
+      "Copies every block of the source list into folder\\GSL\\cfs2.gsl; backup "              \
+      "GSL\\CFS2GSL<tag>.NNN first.",                                                          \
+      "The number of blocks in the source list (0 when it cannot be read).")                   \
+    D("_RemoveGSL", "sss", "folder tag source",                                                \
+      "Removes the source list's blocks from folder\\GSL\\cfs2.gsl, then deletes the backups " \
+      "GSL\\CFS2GSL<tag>.NNN; twin of AddGSL.",                                                \
+      "The number of blocks in the source list (0 when it cannot be read: backups kept).")     \
     D("_BuildAircraftCfg", "s", "folder",                                                      \
       "Rebuilds folder\\aircraft.cfg from its livery fragments (cfg.*, *cfg.txt) and "         \
       "core.cfg.",                                                                             \

@@ -46,6 +46,18 @@ int main(int argc, char** argv) {
     expect("RenameExtension", RenameExtension(argv[1], "txt", "bak"), 1);
     expect("CheckFileText of the renamed file", CheckFileText(notes, "one"), 0);
 
+    /* A call exported under a decorated name ("@GSL_Lay2Mis$qpct1t1"): a missing layout gives 0
+     * and no mission. */
+    {
+        char layout[300], mission[300];
+        snprintf(layout, sizeof layout, "%s/missing.lay", argv[1]);
+        snprintf(mission, sizeof mission, "%s/mission.msn", argv[1]);
+        expect("GSL_Lay2Mis of a missing layout", GSL_Lay2Mis(layout, mission, "Title"), 0);
+        f = fopen(mission, "rb");
+        expect("no mission written", f == NULL, 1);
+        if (f) fclose(f);
+    }
+
     /* A buffer argument: the simulator's documents folder ends in its folder name whether or
      * not a documents folder is found. */
     memset(buffer, 'x', sizeof buffer);
