@@ -102,6 +102,29 @@ printf 'title=Builder Red\r\ntexture=red\r\n' > "$b/cfg.red"
 printf '[General]\r\natc_type=BUILDER\r\n' > "$b/core.cfg"
 printf '[fltsim.0]\r\ntitle=Builder Blue\r\ntexture=blue\r\n[fltsim.1]\r\ntitle=Builder Red\r\ntexture=red\r\n[General]\r\natc_type=BUILDER\r\n' > "$b/aircraft.cfg"
 printf 'red' > "$b/texture.red/builder_t.bmp"; printf 'blue' > "$b/texture.blue/builder_t.bmp"
+# A CFS2 folder: a main object list of three blocks and a quick combat list, made with the
+# native front end (its scratch files go to a drive C of its own).
+cfs=$work/sim/CFS2
+native() { OSTREL_DRIVE_C=$work/drivec "$BUILD/native/ostrel" "$@" >/dev/null; }
+mkdir -p "$work/drivec" "$work/gob" "$cfs/GSL" "$cfs/Quickcom" "$cfs/MISSIONS"
+for i in 1 2 3; do
+  printf 'V1.0,N5%d 10.0,E1%d 20.0\r\nhut,0.0,0.0,0.0\r\nflak,10.0,%d.0,45.0\r\n' $i $i $i > "$work/gob/m$i.lay"
+  native GSL_Lay2Gob "$work/gob/m$i.lay" "$work/gob/m$i.gob"
+done
+cp "$work/gob/m1.gob" "$cfs/GSL/cfs2.gsl"
+native GSL_AddGob "$work/gob/m2.gob" "$cfs/GSL/cfs2.gsl"; native GSL_AddGob "$work/gob/m3.gob" "$cfs/GSL/cfs2.gsl"
+crlf > "$cfs/Quickcom/qc_plane.qcb" <<'QCB'
+; quick combat aircraft
+[option.0]
+OptionName=Spitfire
+Aircraft=spitfire
+
+[option.1]
+OptionName=Zero
+Aircraft=zero
+QCB
+printf '[mission]\r\ntitle=Other\r\n' > "$cfs/MISSIONS/other.msn"
+blockname() { dd if="$1" bs=1 skip=36 count=10 2>/dev/null; }  # the name in an object file
 cp -a "$work/sim" "$work/pristine"
 
 # --- the add-ons' files
@@ -113,15 +136,27 @@ printf 'kelvane' > "$p/livery/Texture.kelvane/sample_t.bmp"
 cp "$WIN/tolvane/Tolvane.exe" "$p/livery/"
 printf 'title=Builder Green\r\ntexture=green\r\n' > "$p/aircraft/cfg.green"
 printf 'green' > "$p/aircraft/texture.green/builder_t.bmp"
+mkdir -p "$p/cfs2"
+printf 'V1.0,N51 30.0,W0 10.0\r\nhangar,0.0,0.0,90.0\r\ntower,50.0,20.0,0.0\r\n' > "$work/gob/k1.lay"
+printf 'V1.0,N51 35.0,W0 12.0\r\ntent,0.0,0.0,0.0\r\n' > "$work/gob/k2.lay"
+native GSL_Lay2Gob "$work/gob/k1.lay" "$work/gob/k1.gob"; native GSL_Lay2Gob "$work/gob/k2.lay" "$work/gob/k2.gob"
+cp "$work/gob/k1.gob" "$p/cfs2/kelvane.gsl"; native GSL_AddGob "$work/gob/k2.gob" "$p/cfs2/kelvane.gsl"
+crlf > "$p/cfs2/kelvane_planes.txt" <<'TXT'
+; Kelvane fighters
+#Kelvane K-4 Falcon
+Aircraft=kelvane_k4
+TXT
 
 # --- the installers, built with the kit
-build() {  # $1: example name, $2: payload folder
+build() {  # $1: example name, $2: payload folder, then more makensis options
+  local name=$1 payload=$2; shift 2
   makensis -V2 -X"!addincludedir $ROOT/installers" -X"!addincludedir $ROOT/installers/examples" \
-    -DOUT="$work/setup/$1.exe" -DDLL="$WIN/ostrel.dll" -DPAYLOAD="$2" \
-    -DUNINSTALLER="$(winpath "$work/uninst")\\$1.exe" "$ROOT/installers/examples/$1.nsi" >"$work/$1.makensis.log" 2>&1 ||
-    { fail "makensis $1.nsi:"; cat "$work/$1.makensis.log"; }
+    -DOUT="$work/setup/$name.exe" -DDLL="$WIN/ostrel.dll" -DPAYLOAD="$payload" "$@" \
+    -DUNINSTALLER="$(winpath "$work/uninst")\\$name.exe" "$ROOT/installers/examples/$name.nsi" \
+    >"$work/$name.makensis.log" 2>&1 || { fail "makensis $name.nsi:"; cat "$work/$name.makensis.log"; }
 }
 build scenery "$p/scenery"; build livery "$p/livery"; build aircraft "$p/aircraft"
+build cfs2objects "$p/cfs2" -DBLOCK="$(blockname "$work/gob/k1.gob")"
 
 # --- a virtual screen, and a wineserver of its own that starts on it (as tests/wine/tolvane.sh)
 display=
@@ -152,12 +187,13 @@ has() { [ -e "$1" ] || fail "missing after install: ${1#$work/}"; }
 hasnt() { [ ! -e "$1" ] || fail "left behind: ${1#$work/}"; }
 contains() { grep -qF -- "$2" "$1" || fail "${1#$work/} lacks \"$2\""; }
 # The whole tree against the pristine one; scenery.cfg against the given expected file.
-same_tree() {  # $1: what, $2: expected scenery.cfg
-  local d
-  d=$(diff -r --exclude=scenery.cfg "$work/pristine" "$work/sim" 2>&1) || fail "$1: the tree differs: $d"
-  cmp -s "$2" "$sim/scenery.cfg" ||
-    fail "$1: scenery.cfg: $(diff <(tr -d '\r' < "$2") <(tr -d '\r' < "$sim/scenery.cfg"))"
-  [ $status -eq 0 ] && { echo "$1: tree as before"; passed=$((passed + 1)); }
+same_tree() {  # $1: what, $2: expected scenery.cfg, then more names diff leaves out
+  local d what=$1 cfg=$2 ex=(--exclude=scenery.cfg); shift 2
+  for n in "$@"; do ex+=(--exclude="$n"); done
+  d=$(diff -r "${ex[@]}" "$work/pristine" "$work/sim" 2>&1) || fail "$what: the tree differs: $d"
+  cmp -s "$cfg" "$sim/scenery.cfg" ||
+    fail "$what: scenery.cfg: $(diff <(tr -d '\r' < "$cfg") <(tr -d '\r' < "$sim/scenery.cfg"))"
+  [ $status -eq 0 ] && { echo "$what: tree as before"; passed=$((passed + 1)); }
 }
 
 # --- scenery add-on
@@ -193,6 +229,37 @@ has "$b/cfg.green"; has "$b/texture.green/builder_t.bmp"
 contains "$b/aircraft.cfg" $'[fltsim.1]\r\ntitle=Builder Green\r\ntexture=green\r\n[fltsim.2]\r\ntitle=Builder Red'
 uninstall aircraft
 same_tree "aircraft" "$work/pristine/FS9/scenery.cfg"
+
+# --- CFS2 object pack with a mission and quick combat aircraft
+gsl=$cfs/GSL/cfs2.gsl
+install cfs2objects "$cfs"
+cmp -s "$cfs/GSL/CFS2GSLKELVOBJ.000" "$work/pristine/CFS2/GSL/cfs2.gsl" || fail "GSL\\CFS2GSLKELVOBJ.000 is not the old list"
+cmp -s "$cfs/Quickcom/qc_planeKELVOBJ.bak" "$work/pristine/CFS2/Quickcom/qc_plane.qcb" || fail "qc_planeKELVOBJ.bak is not the old list"
+for k in k1 k2; do  # the pack's blocks are in the main list with their bytes
+  native GSL_GetGob "$(blockname "$work/gob/$k.gob")" "$gsl" "$work/gob/got.gob"
+  cmp -s "$work/gob/got.gob" "$work/gob/$k.gob" || fail "cfs2.gsl lacks the pack's block $(blockname "$work/gob/$k.gob")"
+done
+contains "$cfs/MISSIONS/Kelvane/Kelvane Strike.msn" $'title=Kelvane Strike\r\n'
+contains "$cfs/Quickcom/qc_plane.qcb" $';;======Added by KELVOBJ ======\r\n; Kelvane fighters\r\n[option.2]\r\nOptionName=Kelvane K-4 Falcon\r\n'
+for f in kelgob.tmp kelgob1.tmp kelgob2.tmp addgob.gsl addgob.hed; do hasnt "$WINEPREFIX/drive_c/$f"; done
+uninstall cfs2objects
+hasnt "$cfs/GSL/CFS2GSLKELVOBJ.000"; hasnt "$cfs/MISSIONS/Kelvane"
+# The copies of the quick combat list stay beside it, as the calls leave them.
+has "$cfs/Quickcom/qc_planeKELVOBJ.bak"; has "$cfs/Quickcom/temp.bak"
+for f in kelgob.tmp kelgob1.tmp kelgob2.tmp addgob.gsl addgob.hed; do hasnt "$WINEPREFIX/drive_c/$f"; done
+# The main list is written anew: every old block with its bytes, the pack's blocks gone.
+for m in m1 m2 m3; do
+  native GSL_GetGob "$(blockname "$work/gob/$m.gob")" "$gsl" "$work/gob/got.gob"
+  cmp -s "$work/gob/got.gob" "$work/gob/$m.gob" || fail "cfs2.gsl lost or changed the block $(blockname "$work/gob/$m.gob")"
+done
+for k in k1 k2; do
+  rm -f "$work/gob/got.gob"
+  native GSL_GetGob "$(blockname "$work/gob/$k.gob")" "$gsl" "$work/gob/got.gob"
+  [ ! -s "$work/gob/got.gob" ] || fail "cfs2.gsl still holds the pack's block $(blockname "$work/gob/$k.gob")"
+done
+count=$(OSTREL_DRIVE_C=$work/drivec "$BUILD/native/ostrel" GSL_Split "$gsl" "$work/gob/none.gsl")
+[ "$count" = 3 ] || fail "cfs2.gsl holds $count blocks, not 3"
+same_tree "CFS2 object pack" "$work/pristine/FS9/scenery.cfg" cfs2.gsl qc_planeKELVOBJ.bak temp.bak
 
 # Nothing stays in the registry.
 wine reg query 'HKCU\Software\Kelvane' >/dev/null 2>&1 && fail "HKCU\\Software\\Kelvane is still there"
