@@ -1,6 +1,8 @@
 // main.cpp -- the command-line front end: calls any export by its exported name.
 //
-//   ostrel --list                 the export table: ordinal, name, argument count and kinds
+//   ostrel --list                 the export table: ordinal, name, argument count, kinds and
+//                                 the C declaration
+//   ostrel --help NAME            one export: its declaration, what it does, what it returns
 //   ostrel <ExportName> arg...    calls the export, prints its integer result (and the text of
 //                                 every buffer argument on a line of its own), exits 0
 //   ostrel --dry-run <ExportName> arg...   the same, with every write kept from the files;
@@ -14,6 +16,7 @@
 
 #include "commands.h"
 #include "export_list.h"
+#include "export_reference.h"
 #include "export_loader.h"
 
 using namespace ostrel;
@@ -21,6 +24,7 @@ using namespace ostrel;
 static int Usage() {
     std::fprintf(stderr,
                  "usage: ostrel --list\n"
+                 "       ostrel --help <ExportName>\n"
                  "       ostrel [--dry-run] <ExportName> [argument ...]\n"
                  "       ostrel check [--json] FOLDER\n");
     return 2;
@@ -37,12 +41,23 @@ int main(int argc, char** argv) {
         ++argv, --argc;
     }
     if (first == "--list") {
-        for (const ExportInfo& e : kExports)
-            std::printf("%2d  %-28s %zu  %s\n", e.ordinal, e.name, e.arg_count(), e.kinds);
+        for (const ExportReference& r : ExportReferences())
+            std::printf("%2d  %-28s %zu  %-8s %s;\n", r.ordinal, r.name,
+                        std::char_traits<char>::length(r.kinds), r.kinds, Declaration(r).c_str());
         return 0;
     }
     if (first == "--help" || first == "-h") {
-        Usage();
+        if (argc < 3) {
+            Usage();
+            return 0;
+        }
+        ExportReference r;
+        if (!FindReference(argv[2], r)) {
+            std::fprintf(stderr, "ostrel: no export is named \"%s\" (see ostrel --list)\n", argv[2]);
+            return 2;
+        }
+        std::printf("%s;\n  exported as \"%s\", ordinal %d, cdecl\n  %s\n  Result: %s\n",
+                    Declaration(r).c_str(), r.name, r.ordinal, r.does, r.result);
         return 0;
     }
     const ExportInfo* e = FindExport(first);
