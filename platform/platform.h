@@ -78,6 +78,21 @@ void abandon_replace(Replacement& r);
 // fail (Op::Write on `path`) or end the process between two blocks.
 bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string& path);
 
+// While it lives, the x87 floating-point unit computes at its full 64-bit precision, whatever
+// precision the host program set (programs built with Microsoft's run time start at 53 bits;
+// the coordinate arithmetic is defined at 64); the host's setting comes back when it ends.
+// Nothing happens where there is no x87 unit.
+class FullPrecision {
+public:
+    FullPrecision();
+    ~FullPrecision();
+    FullPrecision(const FullPrecision&) = delete;
+    FullPrecision& operator=(const FullPrecision&) = delete;
+
+private:
+    unsigned saved_ = 0;
+};
+
 // Failure injection for tests. Each operation consults this table before it touches the file
 // system; a rule that matches makes the call fail as the system would. Rules match when the
 // path (for copy and move: the target) contains `path_part`, case-insensitively.
@@ -92,5 +107,23 @@ bool should_fail(Op op, const std::string& path);
 inline constexpr int kDeathCode = 86;
 void die_after_steps(long n);
 void step();
+
+// Dry run, natively only: from begin_overlay() on, every write, copy, move and delete of this
+// process goes to private copies in a folder of the overlay's own instead of the files, and
+// every open, listing and name lookup sees the overlay's state (a file written and read back,
+// a created file listed, a deleted one gone). The edit runs as it would; the real files stay
+// byte for byte. begin_overlay() is false when the private folder cannot be made.
+bool begin_overlay();
+struct OverlayFile {
+    std::string path;     // the local path, absolute
+    bool existed = false; // the real file is there
+    bool exists = false;  // the file is there in the overlay's view
+    std::string content;  // its content in the overlay's view, when it is there
+};
+// Every file the overlay has written, created or deleted, by path; a file made and deleted
+// again within the overlay is not among them.
+std::vector<OverlayFile> overlay_files();
+// Drops the overlay and its private copies.
+void end_overlay();
 
 }  // namespace plat

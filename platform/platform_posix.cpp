@@ -2,8 +2,12 @@
 #ifndef _WIN32
 
 #include "platform.h"
+#include "overlay.h"
 
 #include <dirent.h>
+#if defined(__i386__) || defined(__x86_64__)
+#include <fpu_control.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +98,8 @@ std::string find_component(const std::string& dir, const std::string& comp) {
         if (!matches.empty()) {
             std::sort(matches.begin(), matches.end());
             found = matches.front();
+        } else if (overlay::overlay_on) {
+            if (auto made = overlay::created_name(dir, comp)) found = *made;
         }
     }
     return found;
@@ -158,6 +164,7 @@ std::FILE* open_file(const std::string& path, const char* mode) {
     if (fails(writes ? Op::OpenWrite : Op::Open, path)) return nullptr;
     std::string local = local_path(path);
     if (is_dir_local(local)) return nullptr;
+    if (overlay::overlay_on) return overlay::open(local, mode);
     return std::fopen(local.c_str(), mode);
 }
 
@@ -273,6 +280,7 @@ bool copy_file(const std::string& from, const std::string& to, bool fail_if_exis
     if (fails(Op::Copy, to)) return false;
     std::string src = local_path(from), dst = local_path(to);
     if (is_dir_local(src) || is_dir_local(dst)) return false;
+    if (overlay::overlay_on) return overlay::copy(src, dst, fail_if_exists);
     bool replacing = exists(dst);
     if (replacing && (fail_if_exists || same_file(src, dst))) return false;
     int in = ::open(src.c_str(), O_RDONLY);
@@ -293,15 +301,18 @@ bool copy_file(const std::string& from, const std::string& to, bool fail_if_exis
 
 bool begin_replace(const std::string& path, Replacement& r) {
     if (fails(Op::OpenWrite, path)) return false;
+    if (overlay::overlay_on) return overlay::begin_replace(local_path(path), r);
     return open_replacement(resolve_link(local_path(path)), r);
 }
 
 bool commit_replace(Replacement& r) {
     if (!r.file) return false;
+    if (overlay::overlay_on) return overlay::commit_replace(r);
     return finish_replacement(r, true, false);
 }
 
 void abandon_replace(Replacement& r) {
+    if (overlay::overlay_on) return overlay::abandon_replace(r);
     if (r.file) std::fclose(r.file);
     r.file = nullptr;
     if (!r.temp.empty()) ::unlink(r.temp.c_str());
@@ -315,6 +326,7 @@ bool write_bytes(std::FILE* f, const void* data, size_t n, const std::string& pa
 bool move_file(const std::string& from, const std::string& to) {
     if (fails(Op::Move, to)) return false;
     std::string src = local_path(from), dst = local_path(to);
+    if (overlay::overlay_on) return overlay::move(src, dst, to);
     if (!exists(src)) return false;
     if (exists(dst)) {
         if (!same_file(src, dst)) return false;
@@ -332,6 +344,7 @@ bool delete_file(const std::string& path) {
     if (fails(Op::Delete, path)) return false;
     std::string local = local_path(path);
     if (is_dir_local(local)) return false;
+    if (overlay::overlay_on) return overlay::remove(local);
     return ::unlink(local.c_str()) == 0;
 }
 
@@ -354,6 +367,7 @@ std::vector<DirEntry> list_dir(const std::string& pattern) {
         out.push_back({name, is_dir_local(local + "/" + name)});
     }
     ::closedir(d);
+    if (overlay::overlay_on) overlay::adjust_listing(local, pat, out);
     sort_listing(out);
     return out;
 }
@@ -368,6 +382,26 @@ std::string executable_path() {
     if (n <= 0) return std::string();
     return std::string(buf, size_t(n));
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+FullPrecision::FullPrecision() {
+    fpu_control_t cw;
+    _FPU_GETCW(cw);
+    saved_ = cw;
+    cw = fpu_control_t((cw & ~_FPU_EXTENDED) | _FPU_EXTENDED);
+    _FPU_SETCW(cw);
+}
+
+FullPrecision::~FullPrecision() {
+    fpu_control_t cw;
+    _FPU_GETCW(cw);
+    cw = fpu_control_t((cw & ~_FPU_EXTENDED) | (saved_ & _FPU_EXTENDED));
+    _FPU_SETCW(cw);
+}
+#else
+FullPrecision::FullPrecision() {}
+FullPrecision::~FullPrecision() {}
+#endif
 
 void inject_failure(Op op, const std::string& path_part) { failure_rules().push_back({op, path_part}); }
 

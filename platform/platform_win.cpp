@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <float.h>
 #include <io.h>
 
 #include <algorithm>
@@ -134,6 +135,13 @@ std::string executable_path() {
 }
 
 std::string local_path(const std::string& path) { return path; }
+
+FullPrecision::FullPrecision() {
+    saved_ = _controlfp(0, 0);
+    _controlfp(_PC_64, _MCW_PC);
+}
+
+FullPrecision::~FullPrecision() { _controlfp(saved_ & _MCW_PC, _MCW_PC); }
 
 // Failure injection is a test facility of the POSIX build; on Windows nothing is injected.
 void inject_failure(Op, const std::string&) {}

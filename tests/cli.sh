@@ -27,7 +27,19 @@ expect 0 0 - DelFileList list.txt . -1
 expect 2 - usage
 list=$("${cli[@]}" --list | tr -d '\r')
 n=$((n + 1))
-if ! grep -qE '^19 +_AddTextToFile +3 +sss$' <<<"$list"; then echo "FAIL: --list: $list"; fail=$((fail + 1)); fi
+want='^19 +_AddTextToFile +3 +sss +int AddTextToFile\(const char\* file, const char\* text, const char\* tag\);$'
+if ! grep -qE "$want" <<<"$list"; then echo "FAIL: --list: $list"; fail=$((fail + 1)); fi
+n=$((n + 1))
+if ! grep -qE '^ 1 +_RefreshDesktop +0 +int RefreshDesktop\(void\);$' <<<"$list"; then
+  echo "FAIL: --list shows no declaration without arguments"; fail=$((fail + 1)); fi
+# --help: the declaration, the exported name, what it does and what its result means.
+help=$'int SetSceneryVis(const char* sim, const char* scenery, const char* tag, const char* text, int value);\n  exported as "_SetSceneryVis", ordinal 15, cdecl'
+expect 0 - - --help SetSceneryVis
+n=$((n + 1))
+got=$("${cli[@]}" --help _SetSceneryVis | tr -d '\r')
+if [[ $got != "$help"* ]] || ! grep -q '^  Result: 1 when inserted' <<<"$got" || [ "$(wc -l <<<"$got")" != 4 ]; then
+  echo "FAIL: --help _SetSceneryVis: $got"; fail=$((fail + 1)); fi
+expect 2 - 'no export is named "NoSuchExport"' --help NoSuchExport
 rm -f /tmp/cli-err.$$ f.txt
 echo "cli: $((n - fail)) passed, $fail failed"
 [ $fail -eq 0 ]

@@ -61,14 +61,16 @@ bool EndsLivery(const std::string& piece) {
     return LineStart(piece, kLiveryHeader) || LineStart(piece, kGeneral);
 }
 
-// Copies the scratch file (one livery body, when `written`) to the second-kind fragment of
-// `texture` when the livery's texture folder is installed and it has no fragment of either kind
-// yet. False when such a livery could not get its fragment. A texture name is used whole,
+// Writes one livery body through the scratch file to the second-kind fragment of `texture` when
+// the livery's texture folder is installed and it has no fragment of either kind yet (only then
+// is the scratch file written: most liveries have their fragment already). A body that cannot
+// be written to the scratch file whole gets no fragment, so an older scratch file is never
+// copied. False when such a livery could not get its fragment. A texture name is used whole,
 // however long (a shortened name would select another folder); an installed livery whose
 // fragment name would not fit 255 characters, or whose name holds a path separator and so
 // would reach outside the aircraft folder, gets none and counts as not saved.
 bool KeepFragment(const std::string& folder, const std::string& texture,
-                  const std::string& scratch, bool written) {
+                  const std::string& scratch, const std::string& body) {
     std::string marker =
         InFolder(folder, std::string(kTextureFolder) + texture + "\\" + std::string(kMarker));
     if (!FileExists(marker)) return true;
@@ -76,6 +78,8 @@ bool KeepFragment(const std::string& folder, const std::string& texture,
     std::string second = InFolder(folder, texture + std::string(kSecondKind));
     if (texture.find_first_of("\\/:") != std::string::npos || !fits(first, second)) return false;
     if (FileExists(first) || FileExists(second)) return true;
+    TextFile out(scratch, "w");
+    bool written = out.is_open() && out.write(body) && out.close();
     return written && plat::copy_file(scratch, second, false);
 }
 
@@ -83,8 +87,7 @@ bool KeepFragment(const std::string& folder, const std::string& texture,
 // holds the marker file and that has no fragment yet, so that the rebuild keeps it. A section
 // is its header line ("[fltsim." ...) and the lines after it up to and including the first
 // empty one; a section without "texture=" keeps the texture name of the one before it. Each
-// body goes through the scratch file Aircraft.cfb, which is deleted at the end; a body that
-// cannot be written there whole gets no fragment, so an older scratch file is never copied.
+// fragment is written through the scratch file Aircraft.cfb, which is deleted at the end.
 // False when Aircraft.cfg cannot be read or an installed livery could not get its fragment:
 // rebuilding then would lose that livery.
 bool CreateMissingCfgs(const std::string& folder) {
@@ -103,21 +106,20 @@ bool CreateMissingCfgs(const std::string& folder) {
             continue;
         }
         have = false;
-        TextFile body(scratch, "w");
+        std::string body;  // the section as read: a few lines
         while (cfg.read_line(piece, kWidePiece)) {
             if (EndsLivery(piece)) {
                 have = true;
                 break;
             }
-            body.write(piece);
+            body += piece;
             if (piece.size() < 2) break;
             if (LineStart(piece, kTextureKey)) {
                 texture = piece.substr(kTextureKey.size());
                 RemNL(texture);
             }
         }
-        bool written = body.is_open() && body.close();
-        if (!KeepFragment(folder, texture, scratch, written)) kept = false;
+        if (!KeepFragment(folder, texture, scratch, body)) kept = false;
         if (!have) have = cfg.read_line(piece, kWidePiece);
     }
     cfg.close();

@@ -11,6 +11,7 @@
 #include "listmerge.h"
 #include "mission.h"
 #include "ostrel.h"
+#include "platform.h"
 #include "textio.h"
 
 using namespace ostrel;
@@ -26,6 +27,7 @@ bool Usable(S... s) {
 // A composite's steps, then FlushAll whatever they gave; memory running out is a failure.
 template <typename Steps>
 int Composite(Steps steps) {
+    plat::FullPrecision precision;  // the coordinate arithmetic, whatever the host set
     int result = 0;
     try {
         result = steps();
@@ -39,6 +41,7 @@ int Composite(Steps steps) {
 // A single operation; memory running out is a failure.
 template <typename Op>
 int Single(Op op) {
+    plat::FullPrecision precision;  // the coordinate arithmetic, whatever the host set
     try {
         return op();
     } catch (...) {

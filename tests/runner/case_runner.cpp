@@ -29,6 +29,11 @@
 // several in a row are joined, and a line that begins with a blank goes on with the line
 // before. In arguments %D% stands for the case folder as a full path, and %Xnnn% for nnn
 // letters x (for over-long names).
+//
+// With --dry-run (natively) every case runs twice in its folder: as above, then with the calls
+// under the platform's dry-run overlay. The second run must give the same results and meet the
+// same expectations in the overlay's view, the overlay's final tree must equal the first run's
+// tree, and the real files must stay as the case made them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -284,8 +289,65 @@ bool NativeOnly(const Case& c) {
     return false;
 }
 
-// Runs one case in `dir`; returns the failure messages (none when it passed).
-std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
+// The files of a tree (lower-case relative path -> content) and its folders.
+struct Tree {
+    std::map<std::string, std::string> files;
+    std::set<std::string> dirs;
+    bool operator==(const Tree& o) const { return files == o.files && dirs == o.dirs; }
+};
+
+Tree TakeTree(const fs::path& dir) {
+    Tree t;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        std::string rel = Lower(fs::relative(it->path(), dir).generic_string());
+        if (it->is_directory()) t.dirs.insert(rel);
+        else t.files[rel] = ReadAll(it->path());
+    }
+    return t;
+}
+
+#ifndef OSTREL_LOAD_DLL
+// The tree as the dry-run overlay sees it: the real files with the overlay's changes.
+Tree OverlayTree(const fs::path& dir) {
+    Tree t = TakeTree(dir);
+    std::string root = fs::canonical(dir).generic_string() + "/";
+    // Deletions first: a name whose letter case changed is deleted in one spelling only.
+    std::vector<plat::OverlayFile> changes = plat::overlay_files();
+    for (bool existing : {false, true})
+        for (const plat::OverlayFile& f : changes) {
+            if (f.exists != existing || f.path.compare(0, root.size(), root) != 0) continue;
+            std::string rel = Lower(f.path.substr(root.size()));
+            if (f.exists) t.files[rel] = f.content;
+            else t.files.erase(rel);
+        }
+    return t;
+}
+#endif
+
+// Lines that tell how two trees differ.
+std::vector<std::string> TreeDifference(const Tree& want, const Tree& got) {
+    std::vector<std::string> out;
+    for (const auto& [rel, content] : want.files) {
+        auto it = got.files.find(rel);
+        if (it == got.files.end()) out.push_back("missing file " + rel);
+        else if (it->second != content) out.push_back("file " + rel + " differs\n" + Difference(content, it->second));
+    }
+    for (const auto& [rel, content] : got.files)
+        if (!want.files.count(rel)) out.push_back("unexpected file " + rel + " holding " + Escape(content).substr(0, 200));
+    if (want.dirs != got.dirs) out.push_back("the folders differ");
+    return out;
+}
+
+// What one run of a case leaves: its final tree and the result of every call.
+struct Outcome {
+    Tree tree;
+    std::vector<int> results;
+};
+
+// Runs one case in `dir`; returns the failure messages (none when it passed). With `dry` the
+// calls run under the dry-run overlay and the tree is checked in the overlay's view.
+std::vector<std::string> RunCase(const Case& c, const fs::path& dir, bool dry = false,
+                                 Outcome* outcome = nullptr) {
     std::vector<std::string> problems;
     auto fail = [&](const Directive& d, const std::string& what) {
         problems.push_back(d.file + ":" + std::to_string(d.line) + ": " + what);
@@ -310,6 +372,19 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
     // the case checks. (Under Wine, drive C is the private prefix's.)
     setenv("OSTREL_DRIVE_C", folder.c_str(), 1);
 #endif
+    Tree untouched;  // the real tree when the first call is made (dry runs)
+    bool called = false;
+#ifndef OSTREL_LOAD_DLL
+    if (dry && !plat::begin_overlay()) {
+        problems.push_back("cannot begin the dry-run overlay");
+        fs::current_path(old_cwd);
+        return problems;
+    }
+    auto view = [&] { return dry ? OverlayTree(dir) : TakeTree(dir); };
+#else
+    (void)dry;  // dry runs are native only
+    auto view = [&] { return TakeTree(dir); };
+#endif
 
     // Compares the whole tree with what is expected so far.
     auto verify = [&](const Directive& d) {
@@ -317,21 +392,17 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
             for (const auto& [k, v] : before)
                 if (!expected.count(k) && !gone.count(k)) expected[k] = v;
         // Compare the tree with what is expected.
-        std::map<std::string, fs::path> actual_files;
-        std::set<std::string> actual_dirs;
-        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-            std::string rel = fs::relative(it->path(), dir).generic_string();
-            if (it->is_directory()) actual_dirs.insert(Lower(rel));
-            else actual_files[Lower(rel)] = it->path();
-        }
+        Tree actual = view();
+        const std::map<std::string, std::string>& actual_files = actual.files;
+        const std::set<std::string>& actual_dirs = actual.dirs;
         for (const auto& [rel, content] : expected) {
             auto it = actual_files.find(rel);
             if (it == actual_files.end()) { fail(d, "missing file " + rel); continue; }
-            std::string got = ReadAll(it->second);
+            const std::string& got = it->second;
             if (got != content) fail(d, "file " + rel + " differs\n" + Difference(content, got));
         }
-        for (const auto& [rel, p] : actual_files)
-            if (!expected.count(rel)) fail(d, "unexpected file " + rel + " holding " + Escape(ReadAll(p)).substr(0, 200));
+        for (const auto& [rel, got] : actual_files)
+            if (!expected.count(rel)) fail(d, "unexpected file " + rel + " holding " + Escape(got).substr(0, 200));
         for (const std::string& rel : expected_dirs)
             if (!actual_dirs.count(rel)) fail(d, "missing folder " + rel);
         for (const std::string& rel : actual_dirs) {
@@ -351,6 +422,16 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
             std::string content = Expand(Join(t, 1), folder);
             WriteAll(CasePath(dir, t[0]), content);
             before[Key(t[0])] = content;
+#ifndef OSTREL_LOAD_DLL
+            if (dry && called) {  // a file made between calls goes where the calls see it
+                fs::path p = CasePath(dir, t[0]);
+                if (std::FILE* f = plat::open_file(p.string(), "wb")) {
+                    std::fwrite(content.data(), 1, content.size(), f);
+                    std::fclose(f);
+                }
+                untouched = TakeTree(dir);
+            }
+#endif
         } else if (d.word == "backups") {
             if (t.size() < 3) { fail(d, "backups <base> <from> <to> <content>"); continue; }
             std::string content = Expand(Join(t, 3), folder);
@@ -382,7 +463,10 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
             std::string error;
             AnyFn fn = PrepareSlots(*last, args, slots, error) ? ResolveExport(*last, error) : nullptr;
             if (!fn) { fail(d, error); last = nullptr; continue; }
+            if (!called) untouched = TakeTree(dir);
+            called = true;
             last_result = last->invoke(fn, slots);
+            if (outcome) outcome->results.push_back(last_result);
         } else if (d.word == "result") {
             if (!last) { fail(d, "result without a call"); continue; }
             if (t.size() != 1) { fail(d, "result <n>"); continue; }
@@ -418,6 +502,15 @@ std::vector<std::string> RunCase(const Case& c, const fs::path& dir) {
         }
     }
     plat::clear_failures();
+    if (outcome) outcome->tree = view();
+#ifndef OSTREL_LOAD_DLL
+    if (dry) {
+        plat::end_overlay();
+        if (called)
+            for (const std::string& p : TreeDifference(untouched, TakeTree(dir)))
+                problems.push_back("the dry run changed the real files: " + p);
+    }
+#endif
     fs::current_path(old_cwd);
     return problems;
 }
@@ -428,9 +521,11 @@ int main(int argc, char** argv) {
     std::vector<fs::path> inputs;
     fs::path work = fs::temp_directory_path() / "ostrel-cases";
     std::string only;
+    bool dry_run = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--work" && i + 1 < argc) work = argv[++i];
+        if (a == "--dry-run" && kNative) dry_run = true;
+        else if (a == "--work" && i + 1 < argc) work = argv[++i];
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else inputs.push_back(a);
     }
@@ -445,7 +540,7 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        std::fprintf(stderr, "usage: case_runner [--work DIR] [--only TEXT] <folder or .case file>...\n");
+        std::fprintf(stderr, "usage: case_runner [--dry-run] [--work DIR] [--only TEXT] <folder or .case file>...\n");
         return 2;
     }
     work = fs::absolute(work);
@@ -469,8 +564,18 @@ int main(int argc, char** argv) {
         // A folder the runner cannot make or clear (a program a call started still holds it)
         // fails that case alone; the cases after it still run.
         try {
-            problems = RunCase(c, dir);
+            Outcome real, dry;
+            problems = RunCase(c, dir, false, &real);
+            if (dry_run) {
+                for (const std::string& p : RunCase(c, dir, true, &dry)) problems.push_back("dry run: " + p);
+                if (dry.results != real.results) problems.push_back("dry run: the calls gave other results");
+                for (const std::string& p : TreeDifference(real.tree, dry.tree))
+                    problems.push_back("dry run against the real run: " + p);
+            }
         } catch (const fs::filesystem_error& e) {
+#ifndef OSTREL_LOAD_DLL
+            plat::end_overlay();
+#endif
             problems.push_back(std::string("the case folder could not be used: ") + e.what());
         }
         if (problems.empty()) {
@@ -483,7 +588,8 @@ int main(int argc, char** argv) {
             for (const std::string& p : problems) std::printf("    %s\n", p.c_str());
         }
     }
-    std::printf("%s: %d passed, %d failed, %d skipped\n", kNative ? "native" : "dll",
+    std::printf("%s%s: %d passed, %d failed, %d skipped\n", kNative ? "native" : "dll",
+                dry_run ? " (each also as a dry run)" : "",
                 passed, failed, skipped);
     return failed == 0 && passed > 0 ? 0 : 1;
 }

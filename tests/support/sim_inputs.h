@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace siminputs {
@@ -151,6 +153,48 @@ inline std::string VisList(int entries) {
     image[0] = char(n & 0xFF), image[1] = char(n >> 8 & 0xFF);
     image[12] = char((n - 1) & 0xFF), image[13] = char((n - 1) >> 8 & 0xFF);
     return image;
+}
+
+}  // namespace siminputs
+
+namespace siminputs {
+
+// An object list of `count` generated blocks named "%6.6x.gob" from `first` in steps of `step`,
+// each 300 to 1,700 bytes of object records, laid out as the library lays one out: the header,
+// the directory, then each block at the next multiple of 32. An object file is a list of one.
+inline std::string GslList(int count, unsigned seed = 1, unsigned first = 0x100000, unsigned step = 2) {
+    std::mt19937 rng(seed);
+    auto le32 = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
+    };
+    auto le16 = [](std::string& s, uint32_t v) { s += char(v & 0xFF), s += char((v >> 8) & 0xFF); };
+    std::vector<std::string> bodies;
+    for (int i = 0; i < count; ++i) {
+        std::string body;
+        int records = 7 + int(rng() % 29);
+        for (int k = 0; k < records; ++k) {
+            std::string name = "obj" + std::to_string(k);
+            body += char(name.size()), body += '\0', body += name, body += "\xcd\xcd";
+            le16(body, rng() & 0xFFFF), le32(body, rng()), body += "\xcd\xcd";
+            le16(body, rng() & 0xFFFF), le32(body, rng()), body += "\xcd\xcd";
+            body += std::string(14, '\0'), le32(body, rng());
+        }
+        bodies.push_back(body);
+    }
+    uint32_t dir_end = 24 + 32 * uint32_t(count);
+    uint32_t at = (dir_end + 31) & ~31u;
+    std::string entries, data;
+    for (int i = 0; i < count; ++i) {
+        le32(entries, at), le32(entries, uint32_t(bodies[i].size())), le32(entries, uint32_t(bodies[i].size()));
+        char name[24] = {0};
+        std::snprintf(name, sizeof name, "%06x.gob", first + unsigned(i) * step);
+        entries.append(name, 20);
+        data += std::string(at - dir_end - data.size(), '\0') + bodies[i];
+        at = (dir_end + uint32_t(data.size()) + 31) & ~31u;
+    }
+    std::string header("BSGIAB3\0", 8);
+    le32(header, 100), le32(header, uint32_t(count)), le32(header, dir_end + uint32_t(data.size())), le32(header, 2560);
+    return header + entries + data;
 }
 
 }  // namespace siminputs

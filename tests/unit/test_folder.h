@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +16,17 @@ class TestFolder {
 public:
     TestFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / "ostrel-unit" /
+        // One folder a process, so that test runs of other builds at the same time never meet.
+        dir_ = std::filesystem::temp_directory_path() / ("ostrel-unit-" + std::to_string(::getpid())) /
                (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    ~TestFolder() { std::filesystem::remove_all(dir_); }
+    ~TestFolder() {
+        std::filesystem::remove_all(dir_);
+        std::error_code ignored;
+        std::filesystem::remove(dir_.parent_path(), ignored);  // once the process's last one goes
+    }
 
     // The full path of a name inside the folder, with a backslash as a script would write it.
     std::string path(const std::string& rel) const { return dir_.string() + "\\" + rel; }

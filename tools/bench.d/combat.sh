@@ -14,5 +14,5 @@ done
 mkdir -p "$WORK/drive_c"
 export OSTREL_DRIVE_C=$WORK/drive_c
 for k in 1 10 100 1000; do
-  bench_rewrite "GSL_Merge of $k blocks into 5,000" "$DATA/cfs2-5000.gsl" "\"$OSTREL\" GSL_Merge \"$DATA/addon-$k.gsl\" \"\$WORK/f\""
+  bench_rewrite "GSL_Merge of $k blocks into 5,000" "$DATA/cfs2-5000.gsl" "$OSTREL GSL_Merge $DATA/addon-$k.gsl $WORK/f"
 done

@@ -1,0 +1,31 @@
+; scenery.nsi -- a scenery add-on for FS9: its files under "Addon Scenery\Kelvane", an area in
+; scenery.cfg and an entry in scenery\world.vis, each with numbered backups under the tag KELV.
+; The uninstaller calls the twins with the same leading arguments and tag: they take out the
+; area and the entry and delete the backups.
+Unicode true
+!define TAG KELV
+Name "Kelvane Field"
+InstallDir "C:\FS9"
+!include "common.nsh"
+
+Section
+  SetOutPath "$INSTDIR\Addon Scenery\Kelvane\scenery"
+  File "${PAYLOAD}\scenery\*.bgl"
+  SetOutPath "$INSTDIR\Addon Scenery\Kelvane\texture"
+  File "${PAYLOAD}\texture\*.bmp"
+  !insertmacro OstrelSetSceneryCfg "$INSTDIR" "Addon Scenery\Kelvane" ${TAG} "Kelvane Field" 1 "" "" $0
+  !insertmacro Expect SetSceneryCfg $0 1
+  !insertmacro OstrelSetSceneryVis "$INSTDIR" "Addon Scenery\Kelvane\scenery" ${TAG} "Kelvane Field" 1 $0
+  !insertmacro Expect SetSceneryVis $0 1
+  !insertmacro RememberFolder
+SectionEnd
+
+Section Uninstall
+  !insertmacro OstrelUnSetSceneryVis "$INSTDIR" "Addon Scenery\Kelvane\scenery" ${TAG} "Kelvane Field" $0
+  !insertmacro Expect UnSetSceneryVis $0 1
+  !insertmacro OstrelUnSetSceneryCfg "$INSTDIR" "Addon Scenery\Kelvane" ${TAG} "Kelvane Field" $0
+  !insertmacro Expect UnSetSceneryCfg $0 1
+  RMDir /r "$INSTDIR\Addon Scenery\Kelvane"
+  RMDir "$INSTDIR\Addon Scenery"
+  !insertmacro ForgetFolder
+SectionEnd
