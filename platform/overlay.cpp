@@ -35,15 +35,6 @@ std::map<std::string, Entry> entries;
 std::string folder;  // the overlay's own folder
 long made = 0;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 // An absolute path with "." and ".." components resolved by name.
 std::string absolute(const std::string& local) {
     std::string whole = local;

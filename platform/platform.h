@@ -51,6 +51,10 @@ std::string executable_path();
 // POSIX only: the local path a Windows path names (see above). On Windows the path itself.
 std::string local_path(const std::string& path);
 
+// True when two names are equal without regard to letter case (a-z against A-Z), as the
+// simulators' file system compares them.
+bool same_name(const std::string& a, const std::string& b);
+
 // Wildcard match of one name against one pattern, as list_dir applies it.
 bool wildcard_match(const std::string& pattern, const std::string& name);
 

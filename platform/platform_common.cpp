@@ -33,6 +33,13 @@ bool match_from(const char* p, const char* n) {
 
 }  // namespace
 
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
 bool wildcard_match(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*" || pattern == "*") return true;
     if (match_from(pattern.c_str(), name.c_str())) return true;

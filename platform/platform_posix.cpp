@@ -41,13 +41,6 @@ bool fails(Op op, const std::string& path) {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 bool contains_folded(const std::string& hay, const std::string& needle) {
     if (needle.empty()) return true;
     if (needle.size() > hay.size()) return false;

@@ -149,7 +149,7 @@ bool CopyPieces(TextFile& in, TextFile& out, bool drop_headers) {
 // no line end gets one, so the next header starts a line of its own. 1 when rebuilt; 0 when
 // Aircraft.cfg does not exist, an installed livery could not be saved as a fragment, core.cfg
 // cannot be opened, or Aircraft.cfg cannot be rewritten: in each of these cases Aircraft.cfg
-// is left (or put back) as it was, never emptied.
+// is left as it was, never emptied.
 extern "C" int BuildAircraftCfg(const char* folder) {
     if (!Given(folder)) return 0;
     const std::string dir = folder;
@@ -222,7 +222,7 @@ extern "C" int RenameExtension(const char* folder, const char* old_ext, const ch
 // older aircraft.bak is then neither read nor deleted). core.cfg is deleted in every case.
 // 1 when aircraft.cfg was written anew; 0 when core.cfg is missing or holds no "[General]"
 // line, aircraft.cfg cannot be copied to aircraft.bak or cannot be written (aircraft.cfg is
-// left, or put back, as it was in each of these cases), or an argument would not fit.
+// left as it was in each of these cases), or an argument would not fit.
 extern "C" int UpdateAircraftCfg(const char* folder) {
     if (!Given(folder)) return 0;
     const std::string dir = folder;
@@ -251,9 +251,9 @@ extern "C" int UpdateAircraftCfg(const char* folder) {
                 out.write(general);
                 while (core.read_line(piece)) out.write(piece);
             }, options);
+            // A write that fails never shows: the new file takes aircraft.cfg's place only
+            // when whole, and none is left behind when there was none before.
             done = r == Rewrite::Done;
-            // A file that was not there before is not left half written.
-            if (r == Rewrite::WriteFailed && !existed) plat::delete_file(cfg);
         } else {
             // Without a core part to put in, the file keeps the one it has; the backup is
             // still refreshed, as an installer may restore it later.
