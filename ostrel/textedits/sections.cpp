@@ -83,16 +83,26 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
             std::string_view piece;
             if (Plain(head) && Plain(k)) {
                 // Only headers and, inside a section of the header, lines of the key are looked
-                // at; runs of other lines go to the new file whole.
+                // at; runs of other lines go to the new file whole. Outside such a section the
+                // lines of the key are not even stopped at: the header that ends the section
+                // comes back here, and the search goes on for headers alone.
                 auto wanted = [&](std::string_view p) {
                     if (Begins(p, head)) return true;
-                    if (OpensSection(p)) inside = false;
-                    else if (inside && Begins(p, k)) return true;  // an old value of the entry: dropped
-                    return false;
+                    if (OpensSection(p)) return inside;  // the end of a section of the header
+                    return inside && Begins(p, k);       // an old value of the entry: dropped
                 };
-                const char open[1] = {kOpenBracket};
-                while (in.next_piece({head, std::string_view(open, 1), k}, kLinePiece, wanted, piece, &out))
-                    if (Begins(piece, head)) header_line(piece);
+                const std::string_view open(&kOpenBracket, 1);
+                for (;;) {
+                    bool more = inside ? in.next_piece({head, open, k}, kLinePiece, wanted, piece, &out)
+                                       : in.next_piece({head, open}, kLinePiece, wanted, piece, &out);
+                    if (!more) break;
+                    if (Begins(piece, head)) {
+                        header_line(piece);
+                    } else if (OpensSection(piece)) {
+                        inside = false;
+                        out.keep(in, piece);
+                    }
+                }
             } else {
                 while (in.read_piece(piece)) {
                     if (Begins(piece, head)) {
