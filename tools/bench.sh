@@ -15,6 +15,8 @@
 #                                               of BASE (default INPUT)
 #   bench_read LABEL INPUT 'COMMAND'            COMMAND reads $WORK/f; against cat of INPUT
 #   bench_pair LABEL INPUT 'COMMAND' PEER 'PEERCOMMAND'   both edit fresh copies at $WORK/f
+#   bench_pair_rounds LABEL INPUT 'COMMAND' PEER 'PEERCOMMAND' ROUNDS   as bench_pair, in ROUNDS
+#                                               rounds of alternating order
 #   bench_floor LABEL INPUT 'COMMAND' FLOOR 'FLOORCOMMAND'  COMMAND edits $WORK/f as for
 #                                               bench_rewrite; against a floor of public tools
 #                                               that does the edit's least work, durably
@@ -81,6 +83,37 @@ bench_pair() {
   read -r a b < <(time_pair "$(copy_in "$input")" "$cmd" "$(copy_in "$input")" "$peercmd") ||
     { failed "$label"; return 0; }
   row "$label" "$(ms "$a")" "$peer" "$(ms "$b")" "$(ratio "$a" "$b")" - "$(peak_kb "$(copy_in "$input")" "$cmd")"
+}
+
+# The pair in several short rounds, the order swapped each round, and the medians over all
+# runs: for a difference smaller than the machine's drift between two runs of hyperfine (which
+# times all runs of one command before the other's).
+bench_pair_rounds() {
+  local label=$1 input=$2 cmd=$3 peer=$4 peercmd=$5 rounds=$6 all=$WORK/../rounds.txt i a b
+  : > "$all"
+  for ((i = 0; i < rounds; i++)); do
+    if ((i % 2 == 0)); then
+      time_pair "$(copy_in "$input")" "$cmd" "$(copy_in "$input")" "$peercmd" >/dev/null &&
+        run_times a b >> "$all" || { failed "$label"; return 0; }
+    else
+      time_pair "$(copy_in "$input")" "$peercmd" "$(copy_in "$input")" "$cmd" >/dev/null &&
+        run_times b a >> "$all" || { failed "$label"; return 0; }
+    fi
+  done
+  read -r a b < <(python3 -c 'import statistics, sys
+t = {"a": [], "b": []}
+for line in open(sys.argv[1]):
+    k, v = line.split()
+    t[k].append(float(v))
+print(statistics.median(t["a"]), statistics.median(t["b"]))' "$all")
+  row "$label" "$(ms "$a")" "$peer" "$(ms "$b")" "$(ratio "$a" "$b")" - "$(peak_kb "$(copy_in "$input")" "$cmd")"
+}
+# Every run's seconds of the last hyperfine run, as "NAME seconds" lines, the first command's
+# under the first name.
+run_times() {
+  python3 -c 'import json, sys
+for name, r in zip(sys.argv[2:], json.load(open(sys.argv[1]))["results"]):
+    for t in r["times"]: print(name, t)' "$WORK/../last.json" "$@"
 }
 
 bench_floor() {

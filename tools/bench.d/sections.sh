@@ -50,12 +50,11 @@ else
 fi
 
 # What the file lock costs: the same uncontended edit of a 1 MB INI by a build of the
-# command-line tool that takes no locks, more runs than the others as the difference is small.
+# command-line tool that takes no locks, in ten rounds of alternating order as the difference is
+# small.
 cmake -S "$ROOT" -B "$BUILD/release-nolock" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH_NO_LOCKS=ON >/dev/null
 cmake --build "$BUILD/release-nolock" --target ostrel_cli >/dev/null
-RUNS_SAVED=$RUNS RUNS=$((RUNS * 3))
-bench_pair "SetSectionEntry, 1 MB INI, with its file lock" "$sections_ini" \
+bench_pair_rounds "SetSectionEntry, 1 MB INI, with its file lock" "$sections_ini" \
   "$OSTREL SetSectionEntry $WORK f T '[Section.1000]' Key07= new >/dev/null" \
   "the same without the lock" \
-  "$BUILD/release-nolock/ostrel SetSectionEntry $WORK f T '[Section.1000]' Key07= new >/dev/null"
-RUNS=$RUNS_SAVED
+  "$BUILD/release-nolock/ostrel SetSectionEntry $WORK f T '[Section.1000]' Key07= new >/dev/null" 10
