@@ -47,9 +47,9 @@ run_one() {  # $1: target, $2: its share
 status=0
 running=0
 names=()
-for spec in "${targets[@]}"; do
-  t=${spec%%:*} n=$share
-  [ "$t" = "$spec" ] || n=${spec#*:}
+for target in "${targets[@]}"; do
+  t=${target%%:*} n=$share
+  [ "$t" = "$target" ] || n=${target#*:}
   names+=("$t")
   echo "fuzz: $t ($([ $mode = time ] && echo "${n}s" || echo "$n runs"))"
   run_one "$t" "$n" &
