@@ -224,41 +224,53 @@ TEST(RewriteFile, KeptPiecesGiveWhatWritingThemGives) {
     }
 }
 
-// Runs passed over by next_piece and kept give, byte for byte, what keeping every piece one by
-// one gives: also across blocks, and where a line end of LF alone must be written as CR LF.
+// Pieces kept one by one, and runs passed over by next_piece, give byte for byte what writing
+// every piece gives: also across blocks, in runs longer than a block, and where a line end of
+// LF alone must be written as CR LF.
 TEST(RewriteFile, PassedOverRunsGiveWhatKeepingEachPieceGives) {
     std::mt19937 rng(13);
     auto below = [&](size_t n) { return n == 0 ? size_t(0) : size_t(rng() % n); };
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < 100; ++round) {
         std::string old;
-        size_t size = round % 4 == 0 ? below(300) : below(3 * kTextBlock);
+        // Some rounds with a key line now and then only: runs that span several blocks; in the
+        // last ones only after two blocks of many key lines, whose short runs fill the write
+        // block.
+        bool sparse_from_start = round >= 80 && round < 90;
+        size_t size = round >= 80      ? 5 * kTextBlock + below(kTextBlock)
+                      : round % 4 == 0 ? below(300)
+                                       : below(3 * kTextBlock);
         const char* starts[] = {"key=", "KEY=", "[S]", "other", "k", "", "x"};
         const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r", ""};
         while (old.size() < size) {
-            old += starts[below(7)];
+            bool sparse = sparse_from_start || (round >= 90 && old.size() > 2 * kTextBlock);
+            old += starts[sparse ? (below(3000) == 0 ? 0 : 2 + below(5)) : below(7)];
             old += std::string(below(round % 5 == 0 ? 400 : 40), char('a' + below(26)));
-            old += ends[below(6)];
+            old += round >= 80 && round % 2 == 0 ? "\r\n" : ends[below(6)];
         }
         size_t max = round % 3 == 0 ? 1022 : kLinePiece;
-        auto rewrite = [&](bool fast) {
+        enum Way { kWritten, kKept, kPassed };
+        auto rewrite = [&](Way way) {
             TestFolder t;
             t.write("f.cfg", old);
             Rewrite r = RewriteFile(t.path("f.cfg"), t.path("w.tmp"), [&](TextFile& in, TextFile& out) {
                 auto chosen = [](std::string_view p) { return LineStart(p, "key=") != 0 && p.size() % 3 != 0; };
                 std::string_view piece;
-                if (fast) {
+                if (way == kPassed) {
                     while (in.next_piece({"key="}, max, chosen, piece, &out)) out.write("key=new\n");
                 } else {
                     while (in.read_piece(piece, max)) {
                         if (chosen(piece)) out.write("key=new\n");
-                        else out.keep(in, piece);
+                        else if (way == kKept) out.keep(in, piece);
+                        else out.write(piece);
                     }
                 }
             });
             EXPECT_EQ(r, Rewrite::Done) << round;
             return t.read("f.cfg");
         };
-        std::string slow = rewrite(false), fast = rewrite(true);
-        EXPECT_TRUE(fast == slow) << round << ": " << fast.size() << " bytes, not " << slow.size();
+        // Writing every piece is what keeping and passing over must give.
+        std::string written = rewrite(kWritten), kept = rewrite(kKept), passed = rewrite(kPassed);
+        EXPECT_TRUE(kept == written) << round << ": " << kept.size() << " bytes, not " << written.size();
+        EXPECT_TRUE(passed == written) << round << ": " << passed.size() << " bytes, not " << written.size();
     }
 }
