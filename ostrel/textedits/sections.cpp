@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "lines.h"
 #include "ostrel.h"
+#include "platform.h"
 #include "rewrite.h"
 #include "textio.h"
 
@@ -140,10 +141,11 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
         if (!SectionNames(folder, name, tag, header, file, copy)) return 0;
 
         std::string_view head = header;
-        Rewrite r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
-            // An empty line is written only once the next line shows it does not stand just before
-            // a removed section that ends the file. A lone line end that completes a line longer
-            // than one piece is no empty line: it only counts after a piece that ended its line.
+        // Piece by piece: an empty line is written only once the next line shows it does not
+        // stand just before a removed section that ends the file. A lone line end that
+        // completes a line longer than one piece is no empty line: it only counts after a piece
+        // that ended its line.
+        auto piece_by_piece = [&](TextFile& in, TextFile& out) {
             bool held_empty = false, line_start = true;
             auto write = [&](std::string_view piece) {
                 if (held_empty) out.write("\n");
@@ -175,7 +177,33 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
                 if (ended) held_empty = false;
             }
             if (held_empty) out.write("\n");
-        });
+        };
+        // The two passes below see the same file.
+        plat::FileLock lock(file);
+        if (!lock) return 0;
+        bool ends_file = false;
+        Rewrite r = Rewrite::Done;
+        if (Plain(head)) {
+            // Only headers are looked at, and in a removed section the lines that open a
+            // section; runs of other lines go to the new file whole, or are dropped whole. A
+            // removed section that runs to the end of the file may take the empty line before
+            // its header with it, which went on with the run before: this new file is dropped
+            // then, and the edit is made again piece by piece.
+            const std::string_view open(&kOpenBracket, 1);
+            r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
+                auto is_header = [&](std::string_view p) { return Begins(p, head); };
+                std::string_view piece;
+                while (in.next_piece({head}, kLinePiece, is_header, piece, &out)) {
+                    if (!in.next_piece({open}, kLinePiece, OpensSection, piece)) {
+                        ends_file = true;
+                        out.close();
+                        return;
+                    }
+                    out.keep(in, piece);  // the line after the section stays, not tested itself
+                }
+            });
+        }
+        if (!Plain(head) || ends_file) r = RewriteFile(file, copy, piece_by_piece);
         return SectionResult(r);
     });
 }
