@@ -381,6 +381,7 @@ int ReplaceBlock(const std::string& gob, const std::string& list) {
     return WriteList(list, whole) ? 1 : 0;
 }
 
+// Deletes the scratch files.
 void FlushAll() {
     for (const char* path : kScratchFiles) plat::delete_file(path);
 }

@@ -18,11 +18,11 @@ namespace ostrel {
 
 // The fixed scratch files in the root of drive C (on Linux under $OSTREL_DRIVE_C, else the Wine
 // prefix's drive_c; see platform.h).
-inline constexpr const char* temp = "c:\\kelgob.tmp";
-inline constexpr const char* temp1 = "c:\\kelgob1.tmp";
-inline constexpr const char* temp2 = "c:\\kelgob2.tmp";
-inline constexpr const char* tempgsl = "c:\\addgob.gsl";
-inline constexpr const char* tempgslhead = "c:\\addgob.hed";
+inline constexpr const char* temp = "c:\\kelgob.tmp";         // an object file or layout between two steps
+inline constexpr const char* temp1 = "c:\\kelgob1.tmp";       // a second one
+inline constexpr const char* temp2 = "c:\\kelgob2.tmp";       // made by nothing; deleted all the same
+inline constexpr const char* tempgsl = "c:\\addgob.gsl";      // the whole new list
+inline constexpr const char* tempgslhead = "c:\\addgob.hed";  // the new directory and blocks, no header
 // All of them, in the order FlushAll deletes them.
 inline constexpr const char* kScratchFiles[] = {temp, temp1, temp2, tempgsl, tempgslhead};
 
