@@ -37,6 +37,11 @@ bool fits(const std::string& s, const More&... more) {
     return s.size() <= kMaxName && fits(more...);
 }
 
+// True when next_piece can look for pieces that begin with `start`: it is not empty and its
+// first byte does not fold to a blank by OR 0x20 (a blank or a NUL), which a line's end matches
+// as LineStart compares, so that any piece could begin with it.
+inline bool SeekableStart(std::string_view start) { return !start.empty() && (start[0] | 0x20) != 0x20; }
+
 class TextFile {
 public:
     TextFile() = default;
@@ -69,11 +74,10 @@ public:
     bool read_piece(std::string_view& piece, size_t max = kLinePiece);
     // Reads on to the next piece that `test` accepts and gives it as `piece` (as read_piece
     // does); false at the end of the file. Only pieces that may begin with one of `starts`
-    // (at most four, none empty, none beginning with a blank; letters folded by OR 0x20, as
-    // LineStart compares) are handed to `test`, which must accept no other piece; the others
-    // are passed over in whole runs, without being taken apart, and go to `keep_to` as keep()
-    // would write each of them (dropped without it). A piece handed to `test` and not accepted
-    // goes the same way.
+    // (at most four, each a SeekableStart; letters folded by OR 0x20, as LineStart compares)
+    // are handed to `test`, which must accept no other piece; the others are passed over in
+    // whole runs, without being taken apart, and go to `keep_to` as keep() would write each of
+    // them (dropped without it). A piece handed to `test` and not accepted goes the same way.
     bool next_piece(std::initializer_list<std::string_view> starts, size_t max,
                     const std::function<bool(std::string_view)>& test, std::string_view& piece,
                     TextFile* keep_to = nullptr);

@@ -73,7 +73,7 @@ int SetKey(const KeySetter& s, const char* folder, const char* name, const char*
     Rewrite r = RewriteFile(target, copy, [&](TextFile& in, TextFile& out) {
         auto match = [&](std::string_view piece) { return s.exact_key ? ExactStart(piece, k) : LineStart(piece, k) != 0; };
         std::string_view piece;
-        if (k.empty() || (k[0] | 0x20) == 0x20) {  // a key every line, or a blank, may begin
+        if (!SeekableStart(k)) {  // a key that every line may begin with
             while (in.read_piece(piece)) {
                 if (match(piece)) out.write(line);
                 else out.keep(in, piece);

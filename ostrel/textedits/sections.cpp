@@ -23,14 +23,10 @@ constexpr const char* kEntryLine = "%s%s\n";     // key and value
 constexpr const char* kNewSection = "\n%s\n";    // a missing section, at the end of the file
 constexpr const char* kHeaderLine = "%s\n";      // only to measure a header as a line
 
-// The first byte of every section header.
-constexpr char kOpenBracket = '[';
+// What every section header begins with.
+constexpr std::string_view kOpenBracket = "[";
 
-bool OpensSection(std::string_view piece) { return !piece.empty() && piece[0] == kOpenBracket; }
-
-// A header or key whose lines can be found by their first letter: not empty, not beginning
-// with a blank (which a line's end also matches).
-bool Plain(std::string_view s) { return !s.empty() && (s[0] | 0x20) != 0x20; }
+bool OpensSection(std::string_view piece) { return !piece.empty() && piece[0] == kOpenBracket[0]; }
 
 // LineStart, with most lines of a large file turned away at their first byte (folded as
 // LineStart folds it) before the whole test.
@@ -82,7 +78,7 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
                 found = inside = true;
             };
             std::string_view piece;
-            if (Plain(head) && Plain(k)) {
+            if (SeekableStart(head) && SeekableStart(k)) {
                 // Only headers and, inside a section of the header, lines of the key are looked
                 // at; runs of other lines go to the new file whole. Outside such a section the
                 // lines of the key are not even stopped at: the header that ends the section
@@ -92,10 +88,9 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
                     if (OpensSection(p)) return inside;  // the end of a section of the header
                     return inside && Begins(p, k);       // an old value of the entry: dropped
                 };
-                const std::string_view open(&kOpenBracket, 1);
                 for (;;) {
-                    bool more = inside ? in.next_piece({head, open, k}, kLinePiece, wanted, piece, &out)
-                                       : in.next_piece({head, open}, kLinePiece, wanted, piece, &out);
+                    bool more = inside ? in.next_piece({head, kOpenBracket, k}, kLinePiece, wanted, piece, &out)
+                                       : in.next_piece({head, kOpenBracket}, kLinePiece, wanted, piece, &out);
                     if (!more) break;
                     if (Begins(piece, head)) {
                         header_line(piece);
@@ -183,18 +178,17 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
         if (!lock) return 0;
         bool ends_file = false;
         Rewrite r = Rewrite::Done;
-        if (Plain(head)) {
+        if (SeekableStart(head)) {
             // Only headers are looked at, and in a removed section the lines that open a
             // section; runs of other lines go to the new file whole, or are dropped whole. A
             // removed section that runs to the end of the file may take the empty line before
             // its header with it, which went on with the run before: this new file is dropped
             // then, and the edit is made again piece by piece.
-            const std::string_view open(&kOpenBracket, 1);
             r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
                 auto is_header = [&](std::string_view p) { return Begins(p, head); };
                 std::string_view piece;
                 while (in.next_piece({head}, kLinePiece, is_header, piece, &out)) {
-                    if (!in.next_piece({open}, kLinePiece, OpensSection, piece)) {
+                    if (!in.next_piece({kOpenBracket}, kLinePiece, OpensSection, piece)) {
                         ends_file = true;
                         out.close();
                         return;
@@ -203,7 +197,7 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
                 }
             });
         }
-        if (!Plain(head) || ends_file) r = RewriteFile(file, copy, piece_by_piece);
+        if (!SeekableStart(head) || ends_file) r = RewriteFile(file, copy, piece_by_piece);
         return SectionResult(r);
     });
 }

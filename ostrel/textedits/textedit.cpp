@@ -66,7 +66,7 @@ extern "C" int RemoveTextFromFile(const char* file, const char* line, const char
         if (!lock) return 0;
         Rewrite r = RewriteFile(path, copy, [&](TextFile& in, TextFile& out) {
             std::string_view piece, drop = line;
-            if (drop.empty() || (drop[0] | 0x20) == 0x20) {
+            if (!SeekableStart(drop)) {
                 while (in.read_piece(piece))
                     if (!IsEqual(piece, drop)) out.keep(in, piece);
                 return;
@@ -108,8 +108,7 @@ extern "C" int CheckFileText(const char* file, const char* prefix) {
         TextFile in(file, "r");
         if (!in) return 0;
         std::string_view want = prefix;
-        unsigned char first = want.empty() ? 0x20 : static_cast<unsigned char>(want[0] | 0x20);
-        if (first == 0x20) {  // a prefix that a blank, a NUL or the line's end can begin
+        if (!SeekableStart(want)) {
             std::string_view piece;
             while (in.read_piece(piece))
                 if (LineStart(piece, want)) return 1;
