@@ -14,6 +14,9 @@ void RemNL(std::string& line) {
 }
 
 bool LineStart(std::string_view line, std::string_view prefix) {
+    // Most lines are turned away at their first byte, before the search for a NUL below (a
+    // NUL first is compared as the line's end would be: as a 0).
+    if (!prefix.empty() && !line.empty() && (line[0] | 0x20) != (prefix[0] | 0x20)) return false;
     // A NUL byte ends a line as the buffer sees it.
     size_t nul = line.find('\0');
     if (nul != std::string_view::npos) line = line.substr(0, nul);

@@ -28,14 +28,6 @@ constexpr std::string_view kOpenBracket = "[";
 
 bool OpensSection(std::string_view piece) { return !piece.empty() && piece[0] == kOpenBracket[0]; }
 
-// LineStart, with most lines of a large file turned away at their first byte (folded as
-// LineStart folds it) before the whole test.
-bool Begins(std::string_view piece, std::string_view prefix) {
-    if (!prefix.empty() && !piece.empty() && (piece[0] | 0x20) != (prefix[0] | 0x20)) return false;
-    return LineStart(piece, prefix) != 0;
-}
-
-
 // The file and its working copy, or false when a name would not fit a 256-byte buffer or the
 // header would not be read back whole as a line.
 bool SectionNames(const char* folder, const char* name, const char* tag, const char* header,
@@ -84,15 +76,15 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
                 // lines of the key are not even stopped at: the header that ends the section
                 // comes back here, and the search goes on for headers alone.
                 auto wanted = [&](std::string_view p) {
-                    if (Begins(p, head)) return true;
+                    if (LineStart(p, head)) return true;
                     if (OpensSection(p)) return inside;  // the end of a section of the header
-                    return inside && Begins(p, k);       // an old value of the entry: dropped
+                    return inside && LineStart(p, k);    // an old value of the entry: dropped
                 };
                 for (;;) {
                     bool more = inside ? in.next_piece({head, kOpenBracket, k}, kLinePiece, wanted, piece, &out)
                                        : in.next_piece({head, kOpenBracket}, kLinePiece, wanted, piece, &out);
                     if (!more) break;
-                    if (Begins(piece, head)) {
+                    if (LineStart(piece, head)) {
                         header_line(piece);
                     } else if (OpensSection(piece)) {
                         inside = false;
@@ -101,12 +93,12 @@ extern "C" int SetSectionEntry(const char* folder, const char* name, const char*
                 }
             } else {
                 while (in.read_piece(piece)) {
-                    if (Begins(piece, head)) {
+                    if (LineStart(piece, head)) {
                         header_line(piece);
                         continue;
                     }
                     if (OpensSection(piece)) inside = false;
-                    else if (inside && Begins(piece, k)) continue;  // an old value of the entry
+                    else if (inside && LineStart(piece, k)) continue;  // an old value of the entry
                     out.keep(in, piece);
                 }
             }
@@ -149,7 +141,7 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
             };
             std::string_view piece;
             while (in.read_piece(piece)) {
-                if (!Begins(piece, head)) {
+                if (!LineStart(piece, head)) {
                     bool empty_line = line_start && piece == "\n";
                     line_start = piece.back() == '\n';
                     if (empty_line) {
@@ -185,7 +177,7 @@ extern "C" int RemoveSection(const char* folder, const char* name, const char* t
             // its header with it, which went on with the run before: this new file is dropped
             // then, and the edit is made again piece by piece.
             r = RewriteFile(file, copy, [&](TextFile& in, TextFile& out) {
-                auto is_header = [&](std::string_view p) { return Begins(p, head); };
+                auto is_header = [&](std::string_view p) { return LineStart(p, head); };
                 std::string_view piece;
                 while (in.next_piece({head}, kLinePiece, is_header, piece, &out)) {
                     if (!in.next_piece({kOpenBracket}, kLinePiece, OpensSection, piece)) {
