@@ -7,11 +7,7 @@ set -uo pipefail
 WIN=$BUILD/win NATIVE=$BUILD/native/ostrel
 work=$BUILD/environ-wine
 rm -rf "$work"; mkdir -p "$work"
-fail=0 n=0
-check() {  # $1: what, $2: actual, $3: wanted
-  n=$((n + 1))
-  if [ "$2" != "$3" ]; then echo "FAIL: $1: \"$2\", wanted \"$3\""; fail=$((fail + 1)); fi
-}
+. "$ROOT/tests/support/check.sh"
 # Calls an export through ostrel.dll; prints the result and any buffer on one line, "|" between.
 dll() { wine "$WIN/ostrel.exe" "$@" 2>/dev/null | tr -d '\r' | paste -sd '|'; }
 native() { "$NATIVE" "$@" | paste -sd '|'; }

@@ -9,11 +9,7 @@ set -uo pipefail
 WIN=$BUILD/win PLANTED=$BUILD/win/planted
 work=$BUILD/libraries-wine
 rm -rf "$work"; mkdir -p "$work"
-fail=0 n=0
-check() {  # $1: what, $2: actual, $3: wanted
-  n=$((n + 1))
-  if [ "$2" != "$3" ]; then echo "FAIL: $1: \"$2\", wanted \"$3\""; fail=$((fail + 1)); fi
-}
+. "$ROOT/tests/support/check.sh"
 no_marker() {  # $1: what, $2: the marker file
   n=$((n + 1))
   if [ -e "$2" ]; then echo "FAIL: $1: the planted library's code ran ($2)"; fail=$((fail + 1)); fi

@@ -8,11 +8,7 @@ set -uo pipefail
 WIN=$BUILD/win
 work=$BUILD/platform-wine
 rm -rf "$work"; mkdir -p "$work/sim"
-fail=0 n=0
-check() {  # $1: what, $2: actual, $3: wanted
-  n=$((n + 1))
-  if [ "$2" != "$3" ]; then echo "FAIL: $1: \"$2\", wanted \"$3\""; fail=$((fail + 1)); fi
-}
+. "$ROOT/tests/support/check.sh"
 ms() { date +%s%3N; }
 
 # (Into a file, not a pipe: a Wine service started on the way would keep a pipe open.)
